@@ -79,14 +79,17 @@ void InitDrawing();
 // Presenting frames. Flip records nothing new on screen when the frame repeats the one shown
 // (same operations, same state, same textures, starting with a full Cls) and the window kept
 // its pixels; and when a frame starts with the same operations as the frames before it (the
-// table beneath a carried group), those are drawn from a kept copy of the picture. What is on
-// screen is exactly what drawing everything would show. Off: every Flip draws everything and
+// table beneath a carried group), those are drawn from a kept copy of the picture; a frame that
+// repeats the one shown moved by whole pixels (a pan) moves the picture and draws only the
+// strips moved in and what changed. What is on screen is what drawing everything would show
+// (positions that fractional zooms leave between whole shifts may differ by under the
+// rasterizer's 1/256 of a pixel). Off: every Flip draws everything and
 // presents, for comparisons and measurements. On by default.
 void SetFrameReuse(bool on);
-// Frames presented, frames among them drawn from a kept picture, and frames drawn and
-// presented only where they changed, since the start.
+// Frames presented, frames among them drawn from a kept picture, frames drawn and presented
+// only where they changed, and frames drawn by moving the picture on show, since the start.
 struct frame_counts {
-  int presented = 0, reused = 0, partial = 0;
+  int presented = 0, reused = 0, partial = 0, scrolled = 0;
 };
 frame_counts FrameCounts();
 // Runs the drawing recorded since the last Flip into the picture and waits until GL has

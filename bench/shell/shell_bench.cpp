@@ -103,7 +103,9 @@ void MeasureLoop(benchmark::State& state) {
   const double elapsed = Seconds(CLOCK_MONOTONIC) - wall;
   state.SetIterationTime(used);
   state.counters["core_%"] = 100 * used / elapsed;
-  state.counters["frames/s"] = (FrameCounts().presented - before.presented) / elapsed;
+  const frame_counts after = FrameCounts();
+  state.counters["frames/s"] = (after.presented - before.presented) / elapsed;
+  state.counters["moved/s"] = (after.scrolled - before.scrolled) / elapsed;
   state.counters["wakeups/s"] = static_cast<double>(ContextSwitches() - switches) / elapsed;
 }
 

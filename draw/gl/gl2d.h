@@ -105,6 +105,7 @@ struct gl2d_state_type {
   bool reuse = true;    // SetFrameReuse
   int presented = 0;    // frames presented since the start
   int partial = 0;      // of them, drawn and presented only where they changed
+  int scrolled = 0;     // of them, drawn where they moved the picture on show (a pan)
   // The picture operations draw into still holds the frame on show, so a frame can be drawn
   // only where it differs: the off-screen picture always, the window's back buffer only after
   // presenting it in parts (a swap leaves it undefined).
@@ -248,6 +249,16 @@ void ApplyState(const gl_draw_state& state);
 // Runs every recorded operation that has not run yet, for a read of the picture or drawing
 // outside the record; the frame will be presented.
 void RunRecorded();
+// Runs one recorded operation that is not a textured quad.
+void RunCommand(const gl_frame& frame, const gl_command& command);
+// Textured quads of the frame drawn alike (first's texture, sampling and state) in one call:
+// the vertices `listed`, in order, or (none listed) count vertices from first's on.
+void DrawQuadArray(const gl_frame& frame, const gl_command& first, uint32_t count, const std::vector<uint32_t>& listed);
+// The frame starts by clearing the whole picture: it does not depend on what the buffer held.
+bool StartsWithFullClear(const gl_frame& frame);
+// Draws a frame that starts with a full clear whole, from the kept picture where it holds the
+// frame's start, keeping a new copy where frames go on sharing one.
+void RunReusing(const gl_frame& frame);
 // Flip: presents the frame unless it starts with a full clear and repeats the frame on show
 // (and the window kept its pixels); draws a starting run of operations it shares with recent
 // frames from a kept copy of the picture.
@@ -259,8 +270,14 @@ void PresentFrame(int sync);
 struct gl_rect {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  bool Overlaps(const gl_rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  bool Contains(const gl_rect& o) const { return x0 <= o.x0 && o.x1 <= x1 && y0 <= o.y0 && o.y1 <= y1; }
   bool operator==(const gl_rect&) const = default;
 };
+// The operations from `from` on are bounded by their vertices: no clear, no scissor box.
+bool AllBoundable(const gl_frame& frame, size_t from);
+// The rectangles as regions of the window for FlipRegions (origin bottom-left).
+std::vector<std::array<int, 4>> Regions(const std::vector<gl_rect>& rects, int height);
 // The box of a recorded operation's vertices (it has at least one).
 void VertexBounds(const gl_frame& frame, const gl_command& c, float& x0, float& y0, float& x1, float& y1);
 // The pixels that operations from..to of the frame may touch, within width x height.
@@ -270,6 +287,28 @@ gl_rect Touched(const gl_frame& frame, size_t from, size_t to, int width, int he
 // the two overlap. False when the changed operations cannot be bounded (a clear, a scissor).
 bool ChangedRects(const gl_frame& frame, const gl_frame& shown, size_t split, int width, int height,
                   std::vector<gl_rect>& rects);
+
+// ---- Frames moved by whole pixels (gl_scroll.cpp) ----
+
+// A frame that repeats the one on show moved by whole pixels (the table panned): the shift,
+// in picture pixels with y down, and the rectangles where the moved picture is not what the
+// frame draws (the strips moved in, what entered, left or stayed put).
+struct gl_scroll {
+  int dx = 0, dy = 0;
+  std::vector<gl_rect> rects;
+};
+// Adds the parts of r outside cut (which overlaps it): up to four rectangles.
+void AddOutside(std::vector<gl_rect>& out, const gl_rect& r, const gl_rect& cut);
+// Whether the frame is the one on show moved, apart from rectangles covering less than half
+// the picture. Both frames start with the same full clear; their other operations must be
+// boundable. Matching vertices may differ from a whole shift by less than the rasterizer's
+// precision (1/256 of a pixel), which fractional zooms leave in float positions.
+bool ScrolledRects(const gl_frame& frame, const gl_frame& shown, int width, int height, gl_scroll& scroll);
+// Presents a frame ScrolledRects finds moved, in a window whose pixels the window system can
+// move: it moves them, and the frame is drawn and presented only in the rectangles. The back
+// buffer then holds only those. False (nothing done) when the frame is no such frame or cannot
+// be presented so.
+bool PresentScrolled(gl_frame& frame, int sync);
 
 // ---- Where the picture is drawn (gl_present.cpp) ----
 

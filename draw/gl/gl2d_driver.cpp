@@ -301,7 +301,7 @@ void FinishDrawing() {
 }
 
 frame_counts FrameCounts() {
-  return {gl2d_state.presented, gl2d_state.kept.reused, gl2d_state.partial};
+  return {gl2d_state.presented, gl2d_state.kept.reused, gl2d_state.partial, gl2d_state.scrolled};
 }
 void InitDrawing() {
   SetGraphicsDriver(TGL2DDriver::Create(), GRAPHICS_BACKBUFFER);

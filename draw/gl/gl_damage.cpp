@@ -23,15 +23,11 @@ gl_rect Union(const gl_rect& a, const gl_rect& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-bool Overlap(const gl_rect& a, const gl_rect& b) {
-  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
+}  // namespace
 
 bool AllBoundable(const gl_frame& frame, size_t from) {
   return std::all_of(frame.commands.begin() + static_cast<long>(from), frame.commands.end(), Boundable);
 }
-
-}  // namespace
 
 void VertexBounds(const gl_frame& frame, const gl_command& c, float& x0, float& y0, float& x1, float& y1) {
   x0 = x1 = frame.vertices[c.first].x;
@@ -67,7 +63,7 @@ bool ChangedRects(const gl_frame& frame, const gl_frame& shown, size_t split, in
   if (!AllBoundable(frame, split) || !AllBoundable(shown, split)) return false;
   const gl_rect left = Touched(shown, split, shown.commands.size(), width, height);
   const gl_rect entered = Touched(frame, split, frame.commands.size(), width, height);
-  if (Overlap(left, entered)) {
+  if (left.Overlaps(entered)) {
     rects.push_back(Union(left, entered));
   } else {
     for (const gl_rect& r : {left, entered})

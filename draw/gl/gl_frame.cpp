@@ -1,6 +1,7 @@
 // The recorded frame: drawing operations kept with their state until Flip, which presents
-// only a frame that differs from the one on screen and draws a starting run of operations
-// shared with recent frames from a kept copy of the picture. Depends on draw/gl/gl2d.h.
+// only a frame that differs from the one on screen, draws a starting run of operations shared
+// with recent frames from a kept copy of the picture, and has the window system move the
+// picture on show for a frame that moved it (a pan). Depends on draw/gl/gl2d.h.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -83,6 +84,8 @@ GLenum Mode(gl_shape shape) {
   }
 }
 
+}  // namespace
+
 void RunCommand(const gl_frame& frame, const gl_command& command) {
   ApplyState(command.state);
   if (command.shape == gl_shape::clear) {
@@ -95,6 +98,28 @@ void RunCommand(const gl_frame& frame, const gl_command& command) {
   glEnd();
 }
 
+// Textured quads of the frame's vertex array drawn alike in one call: `listed` names their
+// vertices in order, or (empty) they run from first's on, count of them.
+void DrawQuadArray(const gl_frame& frame, const gl_command& first, uint32_t count, const std::vector<uint32_t>& listed) {
+  ApplyState(first.state);
+  BindTexture(first.texture_name);
+  SelectSampling(first);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glVertexPointer(2, GL_FLOAT, sizeof(gl_vertex), &frame.vertices[0].x);
+  glTexCoordPointer(2, GL_FLOAT, sizeof(gl_vertex), &frame.vertices[0].u);
+  if (listed.empty()) {
+    glDrawArrays(GL_QUADS, static_cast<GLint>(first.first), static_cast<GLsizei>(count));
+  } else {
+    glDrawElements(GL_QUADS, static_cast<GLsizei>(listed.size()), GL_UNSIGNED_INT, listed.data());
+  }
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  ++gl2d_state.batches;
+}
+
+namespace {
+
 // b continues a's run of textured quads: same texture, sampling and state, vertices following.
 bool Continues(const gl_command& a, const gl_command& b) {
   return b.shape == gl_shape::quads && b.texture != 0 && b.texture_name == a.texture_name &&
@@ -103,17 +128,7 @@ bool Continues(const gl_command& a, const gl_command& b) {
 
 // Textured quads run from one vertex array: a run of them on one atlas page is one draw call.
 void RunTexturedQuads(const gl_frame& frame, const gl_command& first, uint32_t count) {
-  ApplyState(first.state);
-  BindTexture(first.texture_name);
-  SelectSampling(first);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glVertexPointer(2, GL_FLOAT, sizeof(gl_vertex), &frame.vertices[0].x);
-  glTexCoordPointer(2, GL_FLOAT, sizeof(gl_vertex), &frame.vertices[0].u);
-  glDrawArrays(GL_QUADS, static_cast<GLint>(first.first), static_cast<GLsizei>(count));
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisableClientState(GL_VERTEX_ARRAY);
-  ++gl2d_state.batches;
+  DrawQuadArray(frame, first, count, {});
 }
 
 void Run(const gl_frame& frame, size_t from, size_t to) {
@@ -146,11 +161,15 @@ size_t SharedStart(const gl_frame& a, const gl_frame& b) {
   return n;
 }
 
+}  // namespace
+
 // A frame that starts by clearing the whole picture does not depend on what the buffer held.
 bool StartsWithFullClear(const gl_frame& frame) {
   return !frame.commands.empty() && frame.commands[0].shape == gl_shape::clear &&
          !frame.commands[0].state.scissor;
 }
+
+namespace {
 
 // The copy pays when the operations it replaces cover at least half the picture again
 // beyond the clear (one full-picture quad replaces them).
@@ -236,6 +255,8 @@ void DrawKept() {
                      h / static_cast<float>(kept.tex_height));
 }
 
+}  // namespace
+
 // Runs a whole frame that starts with a full clear, from the kept picture where it still
 // holds the frame's start. A new copy is taken where two frames in a row first differed from
 // the one before at the same operation: what changes there is likely to change again.
@@ -263,6 +284,8 @@ void RunReusing(const gl_frame& frame) {
   }
   Run(frame, 0, size);
 }
+
+namespace {
 
 // The kept picture's operations start the frame: it can stand for them.
 bool KeptStarts(const gl_frame& frame) {
@@ -292,6 +315,17 @@ void DrawInside(const gl_frame& frame, const std::vector<gl_rect>& rects) {
   s.clip.reset();
 }
 
+}  // namespace
+
+// The rectangles as regions of the window for FlipRegions (origin bottom-left).
+std::vector<std::array<int, 4>> Regions(const std::vector<gl_rect>& rects, int height) {
+  std::vector<std::array<int, 4>> regions;
+  for (const gl_rect& r : rects) regions.push_back({r.x0, height - r.y1, r.x1 - r.x0, r.y1 - r.y0});
+  return regions;
+}
+
+namespace {
+
 // Presents a frame that follows the one on show with changes a few rectangles hold: drawn
 // only there when the picture still holds the frame on show, and presented only there where
 // the platform can. False (nothing done) when that is not possible or not worth it.
@@ -316,9 +350,7 @@ bool PresentChanged(gl_frame& frame, int sync) {
     RunReusing(frame);
   }
   if (in_parts) {
-    std::vector<std::array<int, 4>> regions;
-    for (const gl_rect& r : rects) regions.push_back({r.x0, height - r.y1, r.x1 - r.x0, r.y1 - r.y0});
-    if (FlipRegions(regions)) {
+    if (FlipRegions(Regions(rects, height))) {
       s.picture_holds_shown = true;
     } else {
       ShowPicture(sync);
@@ -418,7 +450,7 @@ void PresentFrame(int sync) {
     return;
   }
   BindPicture();
-  if (exposed || !PresentChanged(frame, sync)) {
+  if (exposed || !(PresentChanged(frame, sync) || PresentScrolled(frame, sync))) {
     if (s.reuse && frame.run == 0 && StartsWithFullClear(frame)) {
       RunReusing(frame);
     } else {
@@ -427,8 +459,9 @@ void PresentFrame(int sync) {
     ShowPicture(sync);
   }
   ++s.presented;
-  s.shown.commands = std::move(frame.commands);
-  s.shown.vertices = std::move(frame.vertices);
+  // Swapped, so the next frame records into storage already grown.
+  std::swap(s.shown.commands, frame.commands);
+  std::swap(s.shown.vertices, frame.vertices);
   // A frame drawn partly outside its record cannot stand for what is on screen.
   s.shown_seq = frame.forced ? 0 : GraphicsSeq();
   frame.Clear();

@@ -258,6 +258,10 @@ bool FlipRegions(const std::vector<std::array<int, 4>>& regions) {
   return sdl.contexts.current && X11CopyRegions(sdl.contexts.current->window, regions);
 }
 
+bool ScrollShown(int dx, int dy) {
+  return sdl.contexts.current && X11ScrollWindow(sdl.contexts.current->window, dx, dy);
+}
+
 std::shared_ptr<TGraphicsDriver> GLGraphicsDriver() {
   static const auto driver = std::make_shared<TGLGraphicsDriver>();
   return driver;

@@ -8,6 +8,7 @@
 #include <X11/Xproto.h>
 #include <X11/Xresource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +111,32 @@ bool X11CopyRegions(SDL_Window* window, const std::vector<std::array<int, 4>>& r
   if (!copy) return false;
   for (const auto& r : regions) copy(display, drawable, r[0], r[1], r[2], r[3]);
   return true;
+}
+
+bool X11ScrollWindow(SDL_Window* window, int dx, int dy) {
+  Display* display = nullptr;
+  unsigned long drawable = 0;
+  if (!X11WindowOf(window, display, drawable) || !CopySubBuffer(display)) return false;
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(window, &width, &height);
+  const int x0 = std::max(0, -dx), x1 = std::min(width, width - dx);
+  const int y0 = std::max(0, -dy), y1 = std::min(height, height - dy);
+  if (x0 >= x1 || y0 >= y1) return true;
+  // Where the source is hidden (a window above, without compositing) the server copies nothing
+  // and says so with a GraphicsExpose; taken here, before SDL's event loop drops them.
+  XGCValues values;
+  values.graphics_exposures = True;
+  GC gc = XCreateGC(display, drawable, GCGraphicsExposures, &values);
+  XCopyArea(display, drawable, drawable, gc, x0, y0, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0),
+            x0 + dx, y0 + dy);
+  XFreeGC(display, gc);
+  XSync(display, False);
+  bool whole = true;
+  XEvent event;
+  while (XCheckTypedWindowEvent(display, drawable, GraphicsExpose, &event)) whole = false;
+  while (XCheckTypedWindowEvent(display, drawable, NoExpose, &event)) {
+  }
+  return whole;
 }
 
 bool X11ShowsColourPointers(SDL_Window* window) {

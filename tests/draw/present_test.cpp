@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "tests/draw/display_fixture.h"
+#include "tests/draw/fixtures.h"
 #include "tests/draw/screen_pixel.h"
 #include "tests/support/support.h"
 
@@ -87,6 +88,50 @@ TEST_F(PresentTest, DesktopFullScreenShowsThePictureScaledWithBlackBars) {
   EXPECT_EQ(Pixel(100, 100), 0x0000FFu);
   EXPECT_EQ(Pixel(799, 599), 0xFFFFFFu);
   EXPECT_EQ(Count(0, 0, 800, 600, 0xFF0000u), 100 * 100);
+}
+
+// A frame moved by whole pixels (the table panned) is drawn and presented only where the move
+// falls short, the window system moving the rest: the window then shows what presenting the
+// frame whole shows, with pictures that entered and left at the edges, an overlay that stays
+// put and a marker inside it that moves its own way.
+TEST_F(PresentTest, MovedFrameShowsWhatTheWholeFrameShows) {
+  if (!CanFlipRegions()) GTEST_SKIP() << "no presenting in regions here";
+  std::vector<std::shared_ptr<TImage>> pictures;
+  for (int i = 0; i < 40; ++i) {
+    auto pixmap = FramedPixmap(70, 60, 6, 0xFF000000u | static_cast<uint32_t>(i * 6151 % 0xFFFFFF));
+    for (int y = 6; y < 54; ++y) pixmap->WritePixel(6 + y % 58, y, 0xFFFFFFFFu);  // a line that shows a shift
+    pictures.push_back(TImage::Load(pixmap, FilteredImage, 0, 0, 0));
+  }
+  auto draw = [&pictures](int dx, int dy, int marker) {
+    SetClsColor(30, 70, 40);
+    Cls();
+    SetBlend(MaskBlend);
+    SetColor(255, 255, 255);
+    for (int i = 0; i < 40; ++i)
+      DrawImage(pictures[i], static_cast<float>(-90 + i % 8 * 130 + dx), static_cast<float>(-70 + i / 8 * 150 + dy), 0);
+    SetColor(200, 200, 200);
+    DrawRect(560, 420, 200, 140);  // the overlay, opaque, where it was
+    SetColor(0, 0, 0);
+    DrawRect(static_cast<float>(600 + marker), 460, 20, 20);
+  };
+  auto shown_after = [](bool reuse) {
+    SetFrameReuse(reuse);
+    Flip(0);
+    PollSystem();
+    return ShownWindowPixels();
+  };
+  draw(0, 0, 0);
+  ASSERT_FALSE(shown_after(true).empty());
+  int dx = 0, dy = 0, marker = 0;
+  for (const auto& [step_x, step_y] : std::vector<std::pair<int, int>>{{7, -3}, {-25, 0}, {0, 40}, {13, 11}}) {
+    dx += step_x, dy += step_y, marker += 5;
+    const int moved = FrameCounts().scrolled;
+    draw(dx, dy, marker);
+    const auto moving = shown_after(true);
+    EXPECT_EQ(FrameCounts().scrolled, moved + 1) << step_x << "," << step_y;
+    draw(dx, dy, marker);
+    EXPECT_EQ(moving, shown_after(false)) << step_x << "," << step_y;
+  }
 }
 
 }  // namespace

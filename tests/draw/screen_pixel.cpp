@@ -2,7 +2,9 @@
 #include "tests/draw/screen_pixel.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 uint32_t ScreenPixel(int x, int y) {
   Display* display = XOpenDisplay(nullptr);
@@ -14,4 +16,56 @@ uint32_t ScreenPixel(int x, int y) {
   }
   XCloseDisplay(display);
   return pixel;
+}
+
+namespace {
+
+bool OursAndShown(Display* display, Window window) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", True);
+  if (pid_atom == None || XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format,
+                                             &count, &after, &data) != Success)
+    return false;
+  const bool ours = data && count == 1 && format == 32 && *reinterpret_cast<unsigned long*>(data) ==
+                                                                static_cast<unsigned long>(getpid());
+  if (data) XFree(data);
+  return ours;
+}
+
+}  // namespace
+
+std::vector<uint32_t> ShownWindowPixels() {
+  std::vector<uint32_t> pixels;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return pixels;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && pixels.empty(); ++i) {
+      if (!OursAndShown(display, children[i])) continue;
+      XWindowAttributes attributes;
+      XGetWindowAttributes(display, children[i], &attributes);
+      XImage* image = XGetImage(display, children[i], 0, 0, static_cast<unsigned>(attributes.width),
+                                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+      if (!image) continue;
+      pixels.reserve(static_cast<size_t>(attributes.width) * attributes.height);
+      for (int y = 0; y < attributes.height; ++y) {
+        if (image->bits_per_pixel == 32) {  // read straight from the rows: XGetPixel is slow
+          const auto* row = reinterpret_cast<const uint32_t*>(image->data + static_cast<long>(y) * image->bytes_per_line);
+          for (int x = 0; x < attributes.width; ++x) pixels.push_back(row[x] & 0xFFFFFFu);
+        } else {
+          for (int x = 0; x < attributes.width; ++x) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
+        }
+      }
+      XDestroyImage(image);
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(display);
+  return pixels;
 }

@@ -1,10 +1,12 @@
 // What is on screen when turns that repeat their frame skip drawing and presenting, frames
 // that share their start with the frames before are drawn over a kept picture, and frames that
-// differ from the one on show in a few rectangles are drawn and presented only there: exactly
-// what drawing everything every turn shows, over a scripted session on a real window: the opening
-// flight, carrying, joining, turning, filters, unrotating, help, the box view, preferences.
+// differ from the one on show in a few rectangles are drawn and presented only there, and frames
+// that move the one on show have the window system move it: exactly what drawing everything
+// every turn shows, over a scripted session on a real window: the opening flight, carrying,
+// joining, turning, filters, unrotating, panning, help, the box view, preferences.
 #include <cmath>
 
+#include "tests/draw/screen_pixel.h"
 #include "tests/shell/game_fixture.h"
 
 using namespace shell_test;
@@ -18,15 +20,10 @@ class Frames : public Game {
   // Enough pieces that the table beneath a carried piece is worth keeping.
   void WriteFiles() override { WriteJigsaw("0000vorna", kRows, kCols, kPieceSize, 100, 60); }
 
-  // The picture left on screen: the back buffer holds the last frame presented, because a
-  // skipped turn draws nothing and this machine's software GL copies the buffer at each swap.
+  // The picture on screen, as the X server shows the window.
   static uint64_t Screen() {
-    auto shot = GrabPixmap(0, 0, GraphicsWidth(), GraphicsHeight());
     uint64_t hash = 1469598103934665603ull;
-    for (int y = 0; y < shot->height; ++y) {
-      const auto* row = shot->PixelPtr(0, y);
-      for (int i = 0; i < shot->width * 4; ++i) hash = (hash ^ row[i]) * 1099511628211ull;
-    }
+    for (uint32_t pixel : ShownWindowPixels()) hash = (hash ^ pixel) * 1099511628211ull;
     return hash;
   }
 
@@ -95,6 +92,16 @@ class Frames : public Game {
     click(2);  // turns the new group
     for (int k : {'E', 'E', 'Z', 'A', 'C', 'X', 'C', 'U'}) key(k);  // filters, banner, unrotate
     for (int i = 0; i < 10; ++i) turn();
+    // Zoomed in to the most and dragged with the middle button: frames that move the one on show.
+    turn(EVENT_MOUSEMOVE, 0, 400, 300);
+    for (int i = 0; i < 4; ++i) turn(EVENT_MOUSEWHEEL, 1, 400, 300);
+    turn(EVENT_MOUSEDOWN, 3, 400, 300);
+    for (int i = 1; i <= 12; ++i) {
+      turn(EVENT_MOUSEMOVE, 0, 400 - 9 * i, 300 - (i % 3) * 4);
+      turn();
+    }
+    turn(EVENT_MOUSEUP, 3, MouseX(), MouseY());
+    key(KEY_HOME);
     key('H');  // help over the table
     EXPECT_EQ(game.screen, "help");
     for (int i = 0; i < 5; ++i) turn();
@@ -113,6 +120,7 @@ class Frames : public Game {
     frames.counts.presented -= after_flight.presented;
     frames.counts.reused -= after_flight.reused;
     frames.counts.partial -= after_flight.partial;
+    frames.counts.scrolled -= after_flight.scrolled;
     return frames;
   }
 
@@ -140,6 +148,9 @@ class Frames : public Game {
     // pointer over the still table, the window system's, changed no frame.
     EXPECT_GT(reusing.counts.partial, 20);
     EXPECT_EQ(every.counts.partial, 0);
+    // Panning had the window system move the picture on show.
+    EXPECT_GT(reusing.counts.scrolled, 8);
+    EXPECT_EQ(every.counts.scrolled, 0);
   }
 };
 

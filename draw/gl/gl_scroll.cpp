@@ -1,0 +1,269 @@
+// Frames that repeat the one on show moved by whole pixels, as panning the table draws them: the
+// shift, where the moved picture falls short, and presenting them by having the window system
+// move the pixels on show. Depends on draw/gl/gl2d.h and platform/ (ScrollShown, FlipRegions).
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "draw/gl/gl2d.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr float kSubPixel = 1.0f / 256;
+// Rectangles beyond this many draw the frame whole: each costs a pass over the operations.
+constexpr size_t kMostRects = 64;
+// The same operation, wherever its vertices are.
+bool SameButPlace(const gl_command& a, const gl_command& b) {
+  return a.shape == b.shape && a.texture == b.texture && a.texture_name == b.texture_name &&
+         a.sampling == b.sampling && a.count == b.count && a.state == b.state;
+}
+
+bool MovedBy(const gl_frame& frame, const gl_command& a, const gl_frame& shown, const gl_command& b, float dx,
+             float dy) {
+  if (!SameButPlace(a, b)) return false;
+  for (uint32_t k = 0; k < a.count; ++k) {
+    const gl_vertex& p = frame.vertices[a.first + k];
+    const gl_vertex& q = shown.vertices[b.first + k];
+    if (p.u != q.u || p.v != q.v || std::abs(p.x - q.x - dx) > kSubPixel || std::abs(p.y - q.y - dy) > kSubPixel)
+      return false;
+  }
+  return true;
+}
+
+// Operations of the frame on show by texture serial, then order, to find an operation's
+// counterpart among those after a place.
+using serial_index = std::vector<std::pair<uint64_t, uint32_t>>;
+
+serial_index IndexBySerial(const gl_frame& shown) {
+  serial_index index;
+  index.reserve(shown.commands.size());
+  for (uint32_t i = 1; i < shown.commands.size(); ++i) index.emplace_back(shown.commands[i].texture, i);
+  std::sort(index.begin(), index.end());
+  return index;
+}
+
+// The first operation of the frame on show after `after` drawing the same texture, or 0.
+uint32_t NextWithSerial(const serial_index& index, uint64_t serial, uint32_t after) {
+  const auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(serial, after + 1));
+  return it != index.end() && it->first == serial ? it->second : 0;
+}
+
+// The shift of the first textured operation found in both frames at whole pixels other than none.
+bool FindShift(const gl_frame& frame, const gl_frame& shown, const serial_index& index, int& dx, int& dy) {
+  constexpr size_t kTries = 64;
+  size_t tried = 0;
+  for (uint32_t i = 1; i < frame.commands.size() && tried < kTries; ++i) {
+    const gl_command& a = frame.commands[i];
+    if (a.texture == 0 || a.count == 0) continue;
+    const uint32_t k = NextWithSerial(index, a.texture, 0);
+    if (k == 0 || !SameButPlace(a, shown.commands[k])) continue;
+    ++tried;
+    const float fx = frame.vertices[a.first].x - shown.vertices[shown.commands[k].first].x;
+    const float fy = frame.vertices[a.first].y - shown.vertices[shown.commands[k].first].y;
+    const float rx = std::round(fx), ry = std::round(fy);
+    if ((rx == 0 && ry == 0) || std::abs(fx - rx) > kSubPixel || std::abs(fy - ry) > kSubPixel) continue;
+    dx = static_cast<int>(rx);
+    dy = static_cast<int>(ry);
+    return true;
+  }
+  return false;
+}
+
+gl_rect Clamped(gl_rect r, int width, int height) {
+  r.x0 = std::clamp(r.x0, 0, width), r.x1 = std::clamp(r.x1, 0, width);
+  r.y0 = std::clamp(r.y0, 0, height), r.y1 = std::clamp(r.y1, 0, height);
+  return r;
+}
+
+// Adds a rectangle none of the ones already there holds.
+void Add(std::vector<gl_rect>& rects, const gl_rect& r) {
+  if (r.Empty()) return;
+  if (std::any_of(rects.begin(), rects.end(), [&r](const gl_rect& had) { return had.Contains(r); })) return;
+  rects.push_back(r);
+}
+
+// The strips the shift moves in, first: what entered, culled from the frame on show as wholly
+// outside the picture with a pixel to spare, lies within them, box and all.
+void AddStrips(std::vector<gl_rect>& rects, int dx, int dy, int width, int height) {
+  if (dx > 0) Add(rects, Clamped({0, 0, dx, height}, width, height));
+  if (dx < 0) Add(rects, Clamped({width + dx, 0, width, height}, width, height));
+  if (dy > 0) Add(rects, Clamped({0, 0, width, dy}, width, height));
+  if (dy < 0) Add(rects, Clamped({0, height + dy, width, height}, width, height));
+}
+
+// Makes the rectangles cover the same pixels without overlapping, each pixel then drawn once.
+// Those added first stay whole (the strips moved in, what covers an overlay's place).
+void MakeDisjoint(std::vector<gl_rect>& rects) {
+  std::vector<gl_rect> disjoint;
+  for (const gl_rect& r : rects) {
+    std::vector<gl_rect> pieces{r};
+    for (const gl_rect& had : disjoint) {
+      std::vector<gl_rect> left;
+      for (const gl_rect& piece : pieces) {
+        if (piece.Overlaps(had)) {
+          AddOutside(left, piece, had);
+        } else {
+          left.push_back(piece);
+        }
+      }
+      pieces = std::move(left);
+    }
+    disjoint.insert(disjoint.end(), pieces.begin(), pieces.end());
+  }
+  rects = std::move(disjoint);
+}
+
+}  // namespace
+
+void AddOutside(std::vector<gl_rect>& out, const gl_rect& r, const gl_rect& cut) {
+  const gl_rect parts[] = {{r.x0, r.y0, r.x1, cut.y0},
+                           {r.x0, cut.y1, r.x1, r.y1},
+                           {r.x0, std::max(r.y0, cut.y0), cut.x0, std::min(r.y1, cut.y1)},
+                           {cut.x1, std::max(r.y0, cut.y0), r.x1, std::min(r.y1, cut.y1)}};
+  for (const gl_rect& part : parts) {
+    if (!part.Empty()) out.push_back(part);
+  }
+}
+
+bool ScrolledRects(const gl_frame& frame, const gl_frame& shown, int width, int height, gl_scroll& scroll) {
+  scroll = gl_scroll{};
+  if (frame.commands.size() < 2 || shown.commands.size() < 2 || !(frame.commands[0] == shown.commands[0]) ||
+      !AllBoundable(frame, 1) || !AllBoundable(shown, 1))
+    return false;
+  const serial_index index = IndexBySerial(shown);
+  if (!FindShift(frame, shown, index, scroll.dx, scroll.dy)) return false;
+  const auto dx = static_cast<float>(scroll.dx), dy = static_cast<float>(scroll.dy);
+  std::vector<gl_rect>& rects = scroll.rects;
+  AddStrips(rects, scroll.dx, scroll.dy, width, height);
+  // What was on show, moved, where nothing moved onto it.
+  const auto shown_only = [&](uint32_t i) {
+    gl_rect r = Touched(shown, i, i + 1, width, height);
+    r.x0 += scroll.dx, r.x1 += scroll.dx, r.y0 += scroll.dy, r.y1 += scroll.dy;
+    Add(rects, Clamped(r, width, height));
+  };
+  // Operations pair in order with their moved counterparts; any other operation of either frame
+  // marks its pixels to draw again.
+  uint32_t paired = 0;
+  for (uint32_t i = 1; i < frame.commands.size() && rects.size() <= kMostRects; ++i) {
+    const gl_command& a = frame.commands[i];
+    const uint32_t k = NextWithSerial(index, a.texture, paired);
+    if (k != 0 && MovedBy(frame, a, shown, shown.commands[k], dx, dy)) {
+      for (uint32_t m = paired + 1; m < k; ++m) shown_only(m);
+      paired = k;
+    } else {
+      Add(rects, Touched(frame, i, i + 1, width, height));
+    }
+  }
+  for (uint32_t m = paired + 1; m < shown.commands.size() && rects.size() <= kMostRects; ++m) shown_only(m);
+  if (rects.size() > kMostRects) return false;
+  MakeDisjoint(rects);
+  double area = 0;
+  for (const gl_rect& r : rects) area += static_cast<double>(r.x1 - r.x0) * (r.y1 - r.y0);
+  return area * 2 <= static_cast<double>(width) * height;
+}
+
+namespace {
+
+// An untextured rectangle whose pixels replace what lies beneath whatever it blends.
+bool OpaqueRectangle(const gl_frame& frame, const gl_command& c) {
+  if (c.shape != gl_shape::quads || c.texture != 0 || c.count != 4) return false;
+  const int alpha = c.state.color[3];
+  const int blend = c.state.blend;
+  const bool opaque = (blend == MaskBlend && alpha >= 128) || (blend == AlphaBlend && alpha == 255) ||
+                      (blend != MaskBlend && blend != AlphaBlend && blend != AdditiveBlend &&
+                       blend != MultiplyBlend && blend != kPremultipliedBlend);
+  if (!opaque) return false;
+  // Corners in turn, each one step along one axis from the one before.
+  for (uint32_t k = 0; k < 4; ++k) {
+    const gl_vertex& a = frame.vertices[c.first + k];
+    const gl_vertex& b = frame.vertices[c.first + (k + 1) % 4];
+    if ((a.x == b.x) == (a.y == b.y)) return false;
+  }
+  return true;
+}
+
+// The whole pixels an opaque rectangle's corners surely enclose.
+gl_rect Interior(const gl_frame& frame, const gl_command& c) {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  VertexBounds(frame, c, x0, y0, x1, y1);
+  return {static_cast<int>(std::ceil(x0)), static_cast<int>(std::ceil(y0)), static_cast<int>(std::floor(x1)),
+          static_cast<int>(std::floor(y1))};
+}
+
+double Area(const gl_rect& r) { return static_cast<double>(r.x1 - r.x0) * (r.y1 - r.y0); }
+
+// Runs, in order from `from`, the operations whose pixels may reach into r, clipped to r.
+// Textured quads that draw alike go to GL in one call, across the operations between them that
+// do not reach r.
+void RunInside(const gl_frame& frame, const std::vector<gl_rect>& touched, const gl_rect& r, size_t from) {
+  gl2d_state.clip = std::array<int, 4>{r.x0, GraphicsHeight() - r.y1, r.x1 - r.x0, r.y1 - r.y0};
+  const auto reaches = [&](size_t i) {
+    return frame.commands[i].shape == gl_shape::clear || touched[i].Overlaps(r);
+  };
+  const auto alike = [](const gl_command& a, const gl_command& b) {
+    return b.shape == gl_shape::quads && b.texture != 0 && b.texture_name == a.texture_name &&
+           b.sampling == a.sampling && b.state == a.state;
+  };
+  std::vector<uint32_t> vertices;
+  for (size_t i = from; i < frame.commands.size(); ++i) {
+    if (!reaches(i)) continue;
+    const gl_command& command = frame.commands[i];
+    if (command.shape != gl_shape::quads || command.texture == 0) {
+      RunCommand(frame, command);
+      continue;
+    }
+    vertices.clear();
+    size_t next = i;
+    for (size_t j = i; j < frame.commands.size(); ++j) {
+      if (!reaches(j)) continue;
+      const gl_command& c = frame.commands[j];
+      if (!alike(command, c)) break;
+      for (uint32_t k = c.first; k < c.first + c.count; ++k) vertices.push_back(k);
+      next = j;
+    }
+    DrawQuadArray(frame, command, 0, vertices);
+    i = next;
+  }
+}
+
+// Draws the frame inside r. Where a late opaque rectangle (an overlay's backing) covers most of
+// r, nothing drawn before it shows there: inside it the frame is drawn from it on, around it all.
+void DrawFrameInside(const gl_frame& frame, const std::vector<gl_rect>& touched, const gl_rect& r) {
+  for (size_t i = frame.commands.size(); i-- > 1;) {
+    if (!OpaqueRectangle(frame, frame.commands[i])) continue;
+    const gl_rect cover = Interior(frame, frame.commands[i]);
+    const gl_rect inner{std::max(r.x0, cover.x0), std::max(r.y0, cover.y0), std::min(r.x1, cover.x1),
+                        std::min(r.y1, cover.y1)};
+    if (inner.Empty() || Area(inner) * 2 < Area(r)) continue;
+    RunInside(frame, touched, inner, i);
+    std::vector<gl_rect> around;
+    AddOutside(around, r, inner);
+    for (const gl_rect& part : around) RunInside(frame, touched, part, 0);
+    return;
+  }
+  RunInside(frame, touched, r, 0);
+}
+
+}  // namespace
+
+bool PresentScrolled(gl_frame& frame, int sync) {
+  auto& s = gl2d_state;
+  if (!s.reuse || frame.run != 0 || frame.forced || s.shown_seq != GraphicsSeq() ||
+      !StartsWithFullClear(frame) || PictureFramebuffer() != 0 || !CanFlipRegions())
+    return false;
+  const int width = GraphicsWidth(), height = GraphicsHeight();
+  gl_scroll scroll;
+  if (!ScrolledRects(frame, s.shown, width, height, scroll) || !ScrollShown(scroll.dx, scroll.dy)) return false;
+  std::vector<gl_rect> touched(frame.commands.size());
+  for (size_t i = 1; i < touched.size(); ++i) touched[i] = Touched(frame, i, i + 1, width, height);
+  for (const gl_rect& r : scroll.rects) DrawFrameInside(frame, touched, r);
+  s.clip.reset();
+  if (!FlipRegions(Regions(scroll.rects, height))) {
+    RunReusing(frame);
+    ShowPicture(sync);
+  }
+  s.picture_holds_shown = false;
+  ++s.scrolled;
+  return true;
+}
