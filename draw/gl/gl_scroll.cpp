@@ -13,6 +13,7 @@ namespace {
 constexpr float kSubPixel = 1.0f / 256;
 // Rectangles beyond this many draw the frame whole: each costs a pass over the operations.
 constexpr size_t kMostRects = 64;
+
 // The same operation, wherever its vertices are.
 bool SameButPlace(const gl_command& a, const gl_command& b) {
   return a.shape == b.shape && a.texture == b.texture && a.texture_name == b.texture_name &&
@@ -93,7 +94,7 @@ void AddStrips(std::vector<gl_rect>& rects, int dx, int dy, int width, int heigh
 }
 
 // Makes the rectangles cover the same pixels without overlapping, each pixel then drawn once.
-// Those added first stay whole (the strips moved in, what covers an overlay's place).
+// Those added first (the strips moved in) stay whole.
 void MakeDisjoint(std::vector<gl_rect>& rects) {
   std::vector<gl_rect> disjoint;
   for (const gl_rect& r : rects) {
