@@ -85,6 +85,7 @@ void BM_ResizeTurn300Pieces(benchmark::State& state) {
   const std::string window = "$(xdotool search --name '^" + shell.app_title + "$' | head -n1)";
   bool wide = true;
   double longest = 0, first = 0, second = 0, cpu_total = 0;
+  int presents = 0;
   for (auto _ : state) {
     wide = !wide;
     const int w = wide ? kWide : 1600, h = wide ? kHigh : 900;
@@ -95,6 +96,7 @@ void BM_ResizeTurn300Pieces(benchmark::State& state) {
       Delay(1);
     }
     double slowest = 0, slowest_cpu = 0;
+    const int presented = FrameCounts().presented;
     for (int turn = 0; turn < 2; ++turn) {
       const auto start = std::chrono::steady_clock::now();
       const double cpu = CpuMillis();
@@ -105,6 +107,7 @@ void BM_ResizeTurn300Pieces(benchmark::State& state) {
       (turn == 0 ? first : second) += took;
     }
     cpu_total += slowest_cpu;
+    presents += FrameCounts().presented - presented;
     if (GraphicsWidth() != w) return state.SkipWithError("the new size was not drawn");
     longest = std::max(longest, slowest);
     state.SetIterationTime(slowest / 1000);
@@ -113,6 +116,7 @@ void BM_ResizeTurn300Pieces(benchmark::State& state) {
   state.counters["first_ms"] = first / state.iterations();
   state.counters["second_ms"] = second / state.iterations();
   state.counters["slower_cpu_ms"] = cpu_total / state.iterations();
+  state.counters["presents"] = static_cast<double>(presents) / static_cast<double>(state.iterations());
   SetFrameReuse(true);
 }
 BENCHMARK(BM_ResizeTurn300Pieces)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
