@@ -106,6 +106,11 @@ struct gl2d_state_type {
   int presented = 0;    // frames presented since the start
   int partial = 0;      // of them, drawn and presented only where they changed
   int scrolled = 0;     // of them, drawn where they moved the picture on show (a pan)
+  // The window's back buffer holds only the rectangles PresentScrolled drew of the frame on
+  // show: a read, or a frame that builds on the picture, draws that frame whole first, from
+  // its record and the textures kept for it meanwhile.
+  bool back_partial = false;
+  std::vector<std::shared_ptr<TGLImageFrame>> shown_textures;
   // The picture operations draw into still holds the frame on show, so a frame can be drawn
   // only where it differs: the off-screen picture always, the window's back buffer only after
   // presenting it in parts (a swap leaves it undefined).

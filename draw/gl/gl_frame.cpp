@@ -362,6 +362,15 @@ bool PresentChanged(gl_frame& frame, int sync) {
   return true;
 }
 
+// Draws the frame on show whole where the back buffer holds only part of it.
+void RestoreShown() {
+  auto& s = gl2d_state;
+  if (!s.back_partial) return;
+  s.back_partial = false;
+  if (s.shown_seq == GraphicsSeq()) Run(s.shown, 0, s.shown.commands.size());
+  s.shown_textures.clear();
+}
+
 }  // namespace
 
 void gl_frame::Clear() {
@@ -431,6 +440,7 @@ void RecordTextured(const std::shared_ptr<TGLImageFrame>& frame, const std::arra
 void RunRecorded() {
   auto& frame = gl2d_state.frame;
   BindPicture();
+  if (frame.run == 0) RestoreShown();
   if (frame.run == frame.commands.size()) return;  // nothing drawn meanwhile
   Run(frame, frame.run, frame.commands.size());
   frame.run = frame.commands.size();
@@ -450,6 +460,8 @@ void PresentFrame(int sync) {
     return;
   }
   BindPicture();
+  if (!StartsWithFullClear(frame)) RestoreShown();
+  s.back_partial = false;
   if (exposed || !(PresentChanged(frame, sync) || PresentScrolled(frame, sync))) {
     if (s.reuse && frame.run == 0 && StartsWithFullClear(frame)) {
       RunReusing(frame);
@@ -464,5 +476,10 @@ void PresentFrame(int sync) {
   std::swap(s.shown.vertices, frame.vertices);
   // A frame drawn partly outside its record cannot stand for what is on screen.
   s.shown_seq = frame.forced ? 0 : GraphicsSeq();
+  if (s.back_partial) {
+    std::swap(s.shown_textures, frame.textures);
+  } else {
+    s.shown_textures.clear();
+  }
   frame.Clear();
 }

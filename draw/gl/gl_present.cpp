@@ -145,6 +145,8 @@ void ForgetPictureObjects() {
   auto& s = gl2d_state;
   s.target.offscreen = false;  // a context starts on its window
   s.picture_holds_shown = false;
+  s.back_partial = false;
+  s.shown_textures.clear();
   if (s.target.seq != GraphicsSeq()) s.target = gl_target_state{};
   s.kept.prefix.Clear();
 }

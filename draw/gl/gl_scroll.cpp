@@ -146,18 +146,21 @@ bool ScrolledRects(const gl_frame& frame, const gl_frame& shown, int width, int 
   // Operations pair in order with their moved counterparts; any other operation of either frame
   // marks its pixels to draw again.
   uint32_t paired = 0;
+  size_t pairs = 0;
   for (uint32_t i = 1; i < frame.commands.size() && rects.size() <= kMostRects; ++i) {
     const gl_command& a = frame.commands[i];
     const uint32_t k = NextWithSerial(index, a.texture, paired);
     if (k != 0 && MovedBy(frame, a, shown, shown.commands[k], dx, dy)) {
       for (uint32_t m = paired + 1; m < k; ++m) shown_only(m);
       paired = k;
+      ++pairs;
     } else {
       Add(rects, Touched(frame, i, i + 1, width, height));
     }
   }
   for (uint32_t m = paired + 1; m < shown.commands.size() && rects.size() <= kMostRects; ++m) shown_only(m);
-  if (rects.size() > kMostRects) return false;
+  // Most of the frame moved, as a pan moves it (not a few pieces that happen to move alike).
+  if (rects.size() > kMostRects || pairs * 2 < frame.commands.size() - 1) return false;
   MakeDisjoint(rects);
   double area = 0;
   for (const gl_rect& r : rects) area += static_cast<double>(r.x1 - r.x0) * (r.y1 - r.y0);
@@ -260,7 +263,9 @@ bool PresentScrolled(gl_frame& frame, int sync) {
   for (size_t i = 1; i < touched.size(); ++i) touched[i] = Touched(frame, i, i + 1, width, height);
   for (const gl_rect& r : scroll.rects) DrawFrameInside(frame, touched, r);
   s.clip.reset();
-  if (!FlipRegions(Regions(scroll.rects, height))) {
+  if (FlipRegions(Regions(scroll.rects, height))) {
+    s.back_partial = true;
+  } else {
     RunReusing(frame);
     ShowPicture(sync);
   }

@@ -93,7 +93,7 @@ TEST_F(PresentTest, DesktopFullScreenShowsThePictureScaledWithBlackBars) {
 // A frame moved by whole pixels (the table panned) is drawn and presented only where the move
 // falls short, the window system moving the rest: the window then shows what presenting the
 // frame whole shows, with pictures that entered and left at the edges, an overlay that stays
-// put and a marker inside it that moves its own way.
+// put and a marker inside it that moves its own way; and a read of the picture sees it too.
 TEST_F(PresentTest, MovedFrameShowsWhatTheWholeFrameShows) {
   if (!CanFlipRegions()) GTEST_SKIP() << "no presenting in regions here";
   std::vector<std::shared_ptr<TImage>> pictures;
@@ -129,6 +129,12 @@ TEST_F(PresentTest, MovedFrameShowsWhatTheWholeFrameShows) {
     draw(dx, dy, marker);
     const auto moving = shown_after(true);
     EXPECT_EQ(FrameCounts().scrolled, moved + 1) << step_x << "," << step_y;
+    // A read sees the picture on show, though only parts of it were drawn.
+    const auto read = GrabPixmap(0, 0, 800, 600);
+    std::vector<uint32_t> read_pixels;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) read_pixels.push_back(read->ReadPixel(x, y) & 0xFFFFFFu);
+    EXPECT_EQ(read_pixels, moving) << step_x << "," << step_y;
     draw(dx, dy, marker);
     EXPECT_EQ(moving, shown_after(false)) << step_x << "," << step_y;
   }
