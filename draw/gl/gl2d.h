@@ -256,6 +256,8 @@ void ApplyState(const gl_draw_state& state);
 void RunRecorded();
 // Runs one recorded operation that is not a textured quad.
 void RunCommand(const gl_frame& frame, const gl_command& command);
+// b is a textured quad that draws as a does: same texture, sampling and state.
+bool DrawsAlike(const gl_command& a, const gl_command& b);
 // Textured quads of the frame drawn alike (first's texture, sampling and state) in one call:
 // the vertices `listed`, in order, or (none listed) count vertices from first's on.
 void DrawQuadArray(const gl_frame& frame, const gl_command& first, uint32_t count, const std::vector<uint32_t>& listed);
@@ -277,11 +279,17 @@ struct gl_rect {
   bool Empty() const { return x1 <= x0 || y1 <= y0; }
   bool Overlaps(const gl_rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
   bool Contains(const gl_rect& o) const { return x0 <= o.x0 && o.x1 <= x1 && y0 <= o.y0 && o.y1 <= y1; }
+  double Area() const { return static_cast<double>(x1 - x0) * (y1 - y0); }
   bool operator==(const gl_rect&) const = default;
 };
 // The operations from `from` on are bounded by their vertices: no clear, no scissor box.
 bool AllBoundable(const gl_frame& frame, size_t from);
-// The rectangles as regions of the window for FlipRegions (origin bottom-left).
+// The pixels the rectangles cover, counting overlaps twice.
+double TotalArea(const std::vector<gl_rect>& rects);
+// A rectangle of a picture height pixels high as GL window pixels (x, y, width, height, origin
+// bottom-left), as scissor boxes and FlipRegions take them.
+std::array<int, 4> GLRegion(const gl_rect& r, int height);
+// The rectangles as regions of the window for FlipRegions.
 std::vector<std::array<int, 4>> Regions(const std::vector<gl_rect>& rects, int height);
 // The box of a recorded operation's vertices (it has at least one).
 void VertexBounds(const gl_frame& frame, const gl_command& c, float& x0, float& y0, float& x1, float& y1);

@@ -1,5 +1,5 @@
 // Where two recorded frames differ on the picture: the rectangles the operations after their
-// shared start may touch. Depends on draw/gl/gl2d.h.
+// shared start may touch, and the rectangles' area and GL regions. Depends on draw/gl/gl2d.h.
 #include <algorithm>
 #include <cmath>
 
@@ -24,6 +24,20 @@ gl_rect Union(const gl_rect& a, const gl_rect& b) {
 }
 
 }  // namespace
+
+double TotalArea(const std::vector<gl_rect>& rects) {
+  double area = 0;
+  for (const gl_rect& r : rects) area += r.Area();
+  return area;
+}
+
+std::array<int, 4> GLRegion(const gl_rect& r, int height) { return {r.x0, height - r.y1, r.x1 - r.x0, r.y1 - r.y0}; }
+
+std::vector<std::array<int, 4>> Regions(const std::vector<gl_rect>& rects, int height) {
+  std::vector<std::array<int, 4>> regions;
+  for (const gl_rect& r : rects) regions.push_back(GLRegion(r, height));
+  return regions;
+}
 
 bool AllBoundable(const gl_frame& frame, size_t from) {
   return std::all_of(frame.commands.begin() + static_cast<long>(from), frame.commands.end(), Boundable);

@@ -98,6 +98,11 @@ void RunCommand(const gl_frame& frame, const gl_command& command) {
   glEnd();
 }
 
+bool DrawsAlike(const gl_command& a, const gl_command& b) {
+  return b.shape == gl_shape::quads && b.texture != 0 && b.texture_name == a.texture_name &&
+         b.sampling == a.sampling && b.state == a.state;
+}
+
 // Textured quads of the frame's vertex array drawn alike in one call: `listed` names their
 // vertices in order, or (empty) they run from first's on, count of them.
 void DrawQuadArray(const gl_frame& frame, const gl_command& first, uint32_t count, const std::vector<uint32_t>& listed) {
@@ -120,10 +125,9 @@ void DrawQuadArray(const gl_frame& frame, const gl_command& first, uint32_t coun
 
 namespace {
 
-// b continues a's run of textured quads: same texture, sampling and state, vertices following.
+// b continues a's run of textured quads: drawn alike, vertices following.
 bool Continues(const gl_command& a, const gl_command& b) {
-  return b.shape == gl_shape::quads && b.texture != 0 && b.texture_name == a.texture_name &&
-         b.sampling == a.sampling && b.first == a.first + a.count && b.state == a.state;
+  return DrawsAlike(a, b) && b.first == a.first + a.count;
 }
 
 // Textured quads run from one vertex array: a run of them on one atlas page is one draw call.
@@ -308,7 +312,7 @@ void DrawInside(const gl_frame& frame, const std::vector<gl_rect>& rects) {
   }
   const int height = GraphicsHeight();
   for (const gl_rect& r : rects) {
-    s.clip = std::array<int, 4>{r.x0, height - r.y1, r.x1 - r.x0, r.y1 - r.y0};
+    s.clip = GLRegion(r, height);
     DrawKept();
     Run(frame, s.kept.prefix.commands.size(), frame.commands.size());
   }
@@ -316,13 +320,6 @@ void DrawInside(const gl_frame& frame, const std::vector<gl_rect>& rects) {
 }
 
 }  // namespace
-
-// The rectangles as regions of the window for FlipRegions (origin bottom-left).
-std::vector<std::array<int, 4>> Regions(const std::vector<gl_rect>& rects, int height) {
-  std::vector<std::array<int, 4>> regions;
-  for (const gl_rect& r : rects) regions.push_back({r.x0, height - r.y1, r.x1 - r.x0, r.y1 - r.y0});
-  return regions;
-}
 
 namespace {
 
@@ -337,9 +334,7 @@ bool PresentChanged(gl_frame& frame, int sync) {
   const size_t split = SharedStart(frame, s.shown);
   std::vector<gl_rect> rects;
   if (split == 0 || !ChangedRects(frame, s.shown, split, width, height, rects)) return false;
-  double area = 0;
-  for (const gl_rect& r : rects) area += static_cast<double>(r.x1 - r.x0) * (r.y1 - r.y0);
-  if (area * 2 > static_cast<double>(width) * height) return false;
+  if (TotalArea(rects) * 2 > static_cast<double>(width) * height) return false;
   const bool in_window = PictureFramebuffer() == 0;
   const bool in_parts = in_window && CanFlipRegions();
   const bool draw_inside = s.picture_holds_shown;

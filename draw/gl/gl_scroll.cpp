@@ -162,9 +162,7 @@ bool ScrolledRects(const gl_frame& frame, const gl_frame& shown, int width, int 
   // Most of the frame moved, as a pan moves it (not a few pieces that happen to move alike).
   if (rects.size() > kMostRects || pairs * 2 < frame.commands.size() - 1) return false;
   MakeDisjoint(rects);
-  double area = 0;
-  for (const gl_rect& r : rects) area += static_cast<double>(r.x1 - r.x0) * (r.y1 - r.y0);
-  return area * 2 <= static_cast<double>(width) * height;
+  return TotalArea(rects) * 2 <= static_cast<double>(width) * height;
 }
 
 namespace {
@@ -195,19 +193,13 @@ gl_rect Interior(const gl_frame& frame, const gl_command& c) {
           static_cast<int>(std::floor(y1))};
 }
 
-double Area(const gl_rect& r) { return static_cast<double>(r.x1 - r.x0) * (r.y1 - r.y0); }
-
 // Runs, in order from `from`, the operations whose pixels may reach into r, clipped to r.
 // Textured quads that draw alike go to GL in one call, across the operations between them that
 // do not reach r.
 void RunInside(const gl_frame& frame, const std::vector<gl_rect>& touched, const gl_rect& r, size_t from) {
-  gl2d_state.clip = std::array<int, 4>{r.x0, GraphicsHeight() - r.y1, r.x1 - r.x0, r.y1 - r.y0};
+  gl2d_state.clip = GLRegion(r, GraphicsHeight());
   const auto reaches = [&](size_t i) {
     return frame.commands[i].shape == gl_shape::clear || touched[i].Overlaps(r);
-  };
-  const auto alike = [](const gl_command& a, const gl_command& b) {
-    return b.shape == gl_shape::quads && b.texture != 0 && b.texture_name == a.texture_name &&
-           b.sampling == a.sampling && b.state == a.state;
   };
   std::vector<uint32_t> vertices;
   for (size_t i = from; i < frame.commands.size(); ++i) {
@@ -222,7 +214,7 @@ void RunInside(const gl_frame& frame, const std::vector<gl_rect>& touched, const
     for (size_t j = i; j < frame.commands.size(); ++j) {
       if (!reaches(j)) continue;
       const gl_command& c = frame.commands[j];
-      if (!alike(command, c)) break;
+      if (!DrawsAlike(command, c)) break;
       for (uint32_t k = c.first; k < c.first + c.count; ++k) vertices.push_back(k);
       next = j;
     }
@@ -239,7 +231,7 @@ void DrawFrameInside(const gl_frame& frame, const std::vector<gl_rect>& touched,
     const gl_rect cover = Interior(frame, frame.commands[i]);
     const gl_rect inner{std::max(r.x0, cover.x0), std::max(r.y0, cover.y0), std::min(r.x1, cover.x1),
                         std::min(r.y1, cover.y1)};
-    if (inner.Empty() || Area(inner) * 2 < Area(r)) continue;
+    if (inner.Empty() || inner.Area() * 2 < r.Area()) continue;
     RunInside(frame, touched, inner, i);
     std::vector<gl_rect> around;
     AddOutside(around, r, inner);
