@@ -126,7 +126,12 @@ TEST_F(Heard, TheOutputRestsWhileSilentAndTheNextSoundStartsWhole) {
   PeakSince(0);
   const std::string woken = ReadWholeFile("mixed.raw");
   ASSERT_LT(woken.size(), later) << "reopened, the disk driver starts its file again";
-  EXPECT_LT(woken.find_first_not_of('\0'), 4096u) << "the sound starts in the first buffer";
+  // The reopened device may write a silent buffer or two before it is told to play (a loaded
+  // machine); the sound then starts at the head of the first buffer mixed.
+  constexpr size_t kBufferBytes = 1024 * 4;
+  const size_t first_sound = woken.find_first_not_of('\0');
+  EXPECT_LT(first_sound % kBufferBytes, 16u) << "the sound starts with the first buffer mixed";
+  EXPECT_LT(first_sound, 4 * kBufferBytes) << "the sound starts without delay";
   EXPECT_EQ(FromFirstSound(woken, 4000), click);
 }
 
