@@ -258,9 +258,9 @@ void RunRecorded();
 void RunCommand(const gl_frame& frame, const gl_command& command);
 // b is a textured quad that draws as a does: same texture, sampling and state.
 bool DrawsAlike(const gl_command& a, const gl_command& b);
-// Textured quads of the frame drawn alike (first's texture, sampling and state) in one call:
-// the vertices `listed`, in order, or (none listed) count vertices from first's on.
-void DrawQuadArray(const gl_frame& frame, const gl_command& first, uint32_t count, const std::vector<uint32_t>& listed);
+// Textured quads drawn alike (first's texture, sampling and state) in one call: count
+// vertices from `vertices` on.
+void DrawQuadArray(const gl_command& first, const gl_vertex* vertices, uint32_t count);
 // The frame starts by clearing the whole picture: it does not depend on what the buffer held.
 bool StartsWithFullClear(const gl_frame& frame);
 // Draws a frame that starts with a full clear whole, from the kept picture where it holds the

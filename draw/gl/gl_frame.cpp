@@ -105,19 +105,15 @@ bool DrawsAlike(const gl_command& a, const gl_command& b) {
 
 // Textured quads of the frame's vertex array drawn alike in one call: `listed` names their
 // vertices in order, or (empty) they run from first's on, count of them.
-void DrawQuadArray(const gl_frame& frame, const gl_command& first, uint32_t count, const std::vector<uint32_t>& listed) {
+void DrawQuadArray(const gl_command& first, const gl_vertex* vertices, uint32_t count) {
   ApplyState(first.state);
   BindTexture(first.texture_name);
   SelectSampling(first);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glVertexPointer(2, GL_FLOAT, sizeof(gl_vertex), &frame.vertices[0].x);
-  glTexCoordPointer(2, GL_FLOAT, sizeof(gl_vertex), &frame.vertices[0].u);
-  if (listed.empty()) {
-    glDrawArrays(GL_QUADS, static_cast<GLint>(first.first), static_cast<GLsizei>(count));
-  } else {
-    glDrawElements(GL_QUADS, static_cast<GLsizei>(listed.size()), GL_UNSIGNED_INT, listed.data());
-  }
+  glVertexPointer(2, GL_FLOAT, sizeof(gl_vertex), &vertices->x);
+  glTexCoordPointer(2, GL_FLOAT, sizeof(gl_vertex), &vertices->u);
+  glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(count));
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
   ++gl2d_state.batches;
@@ -132,7 +128,7 @@ bool Continues(const gl_command& a, const gl_command& b) {
 
 // Textured quads run from one vertex array: a run of them on one atlas page is one draw call.
 void RunTexturedQuads(const gl_frame& frame, const gl_command& first, uint32_t count) {
-  DrawQuadArray(frame, first, count, {});
+  DrawQuadArray(first, &frame.vertices[first.first], count);
 }
 
 void Run(const gl_frame& frame, size_t from, size_t to) {

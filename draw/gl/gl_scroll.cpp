@@ -201,7 +201,9 @@ void RunInside(const gl_frame& frame, const std::vector<gl_rect>& touched, const
   const auto reaches = [&](size_t i) {
     return frame.commands[i].shape == gl_shape::clear || touched[i].Overlaps(r);
   };
-  std::vector<uint32_t> vertices;
+  // Copied together: indices into the frame's array would have GL fetch and transform every
+  // vertex between the lowest and the highest, most of the frame for a thin strip.
+  std::vector<gl_vertex> vertices;
   for (size_t i = from; i < frame.commands.size(); ++i) {
     if (!reaches(i)) continue;
     const gl_command& command = frame.commands[i];
@@ -215,10 +217,10 @@ void RunInside(const gl_frame& frame, const std::vector<gl_rect>& touched, const
       if (!reaches(j)) continue;
       const gl_command& c = frame.commands[j];
       if (!DrawsAlike(command, c)) break;
-      for (uint32_t k = c.first; k < c.first + c.count; ++k) vertices.push_back(k);
+      vertices.insert(vertices.end(), frame.vertices.begin() + c.first, frame.vertices.begin() + c.first + c.count);
       next = j;
     }
-    DrawQuadArray(frame, command, 0, vertices);
+    DrawQuadArray(command, vertices.data(), static_cast<uint32_t>(vertices.size()));
     i = next;
   }
 }
