@@ -85,6 +85,9 @@ void WheelZoom(int steps, int x, int y);
 // Once a turn: the dragged table follows the pointer, and a carried piece near an edge of the
 // picture scrolls the table that way.
 void ViewTurn();
+// After a turn that started at turn_start (Millisecs) and presented a frame while the table is
+// dragged: waits out the rest of a display frame, so the pointer moves meanwhile come as one.
+void PaceDraggedView(int turn_start);
 
 // ---- The window between runs and how it shows the frame ----
 

@@ -171,6 +171,7 @@ void RunScreenHandler() {
 }
 
 void LoopTurn() {
+  const int started = Millisecs();
   const still_turn_watch watch;
   SetWindowFill(ScreenFillsWindow());
   RunScreenHandler();
@@ -185,6 +186,7 @@ void LoopTurn() {
   CompletionStep();
   // At rest the player has stopped resizing the window: its size is kept then, once.
   if (RestFrameTimerIfStill(watch)) SaveWindowPlacement();
+  if (FrameCounts().presented != watch.presented) PaceDraggedView(started);
   TakeEvent();
   TakeFinishedWork();
   SaveWhenDue();

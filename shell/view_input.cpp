@@ -16,6 +16,9 @@ constexpr int kKeyPan = 64;      // screen pixels a cursor key moves the table
 constexpr int kEdge = 24;        // a carried piece this close to an edge scrolls the table
 constexpr int kEdgeSpeed = 12;   // screen pixels a turn at the very edge
 
+// Where the desktop does not say how fast its display refreshes.
+constexpr int kUsualHertz = 60;
+
 bool OnTable() { return game.screen == "jigsaw"; }
 
 bool ShiftHeld() { return KeyIsDown(KEY_LSHIFT) || KeyIsDown(KEY_RSHIFT); }
@@ -92,4 +95,13 @@ void ViewTurn() {
     const int dy = EdgeScroll(game.pointer_y, GraphicsHeight());
     if (dx != 0 || dy != 0) PanView(dx, dy);
   }
+}
+
+// Each frame of a drag moves the whole picture, and pointers report more often than displays
+// refresh: frames the display would never show are not drawn.
+void PaceDraggedView(int turn_start) {
+  if (shell.pan_button == 0) return;
+  const int hertz = game.display.refresh_rate > 0 ? game.display.refresh_rate : kUsualHertz;
+  const auto spent = static_cast<int32_t>(static_cast<uint32_t>(Millisecs()) - static_cast<uint32_t>(turn_start));
+  Delay(1000 / hertz - spent);
 }
