@@ -304,10 +304,12 @@ bool ChangedRects(const gl_frame& frame, const gl_frame& shown, size_t split, in
 // ---- Frames moved by whole pixels (gl_scroll.cpp) ----
 
 // A frame that repeats the one on show moved by whole pixels (the table panned): the shift,
-// in picture pixels with y down, and the rectangles where the moved picture is not what the
-// frame draws (the strips moved in, what entered, left or stayed put).
+// in picture pixels with y down; the pixels held where they are (an overlay that stays put over
+// the table, such as the overview; empty when none); and the rectangles where the moved and
+// held picture is not what the frame draws (the strips moved in, what entered, left or changed).
 struct gl_scroll {
   int dx = 0, dy = 0;
+  gl_rect held;
   std::vector<gl_rect> rects;
 };
 // Adds the parts of r outside cut (which overlaps it): up to four rectangles.

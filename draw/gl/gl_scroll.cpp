@@ -71,6 +71,32 @@ bool FindShift(const gl_frame& frame, const gl_frame& shown, const serial_index&
   return false;
 }
 
+// An untextured rectangle whose pixels replace what lies beneath whatever it blends.
+bool OpaqueRectangle(const gl_frame& frame, const gl_command& c) {
+  if (c.shape != gl_shape::quads || c.texture != 0 || c.count != 4) return false;
+  const int alpha = c.state.color[3];
+  const int blend = c.state.blend;
+  const bool opaque = (blend == MaskBlend && alpha >= 128) || (blend == AlphaBlend && alpha == 255) ||
+                      (blend != MaskBlend && blend != AlphaBlend && blend != AdditiveBlend &&
+                       blend != MultiplyBlend && blend != kPremultipliedBlend);
+  if (!opaque) return false;
+  // Corners in turn, each one step along one axis from the one before.
+  for (uint32_t k = 0; k < 4; ++k) {
+    const gl_vertex& a = frame.vertices[c.first + k];
+    const gl_vertex& b = frame.vertices[c.first + (k + 1) % 4];
+    if ((a.x == b.x) == (a.y == b.y)) return false;
+  }
+  return true;
+}
+
+// The whole pixels an opaque rectangle's corners surely enclose.
+gl_rect Interior(const gl_frame& frame, const gl_command& c) {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  VertexBounds(frame, c, x0, y0, x1, y1);
+  return {static_cast<int>(std::ceil(x0)), static_cast<int>(std::ceil(y0)), static_cast<int>(std::floor(x1)),
+          static_cast<int>(std::floor(y1))};
+}
+
 gl_rect Clamped(gl_rect r, int width, int height) {
   r.x0 = std::clamp(r.x0, 0, width), r.x1 = std::clamp(r.x1, 0, width);
   r.y0 = std::clamp(r.y0, 0, height), r.y1 = std::clamp(r.y1, 0, height);
@@ -115,6 +141,78 @@ void MakeDisjoint(std::vector<gl_rect>& rects) {
   rects = std::move(disjoint);
 }
 
+// An overlay that stays put over the moving table (the overview): the largest opaque rectangle
+// of the frame that the frame on show drew at the same place (a line of a moving outline may
+// stay put too). Its pixels are held, and only what changes over it is drawn again.
+struct held_overlay {
+  gl_rect held;  // the pixels its rectangle covers; empty when there is none
+  uint32_t at = 0, shown_at = 0;
+};
+
+held_overlay FindHeldOverlay(const gl_frame& frame, const gl_frame& shown, int width, int height) {
+  std::vector<uint32_t> shown_rectangles;
+  for (uint32_t m = 1; m < shown.commands.size(); ++m) {
+    if (OpaqueRectangle(shown, shown.commands[m])) shown_rectangles.push_back(m);
+  }
+  held_overlay best;
+  for (uint32_t i = 1; i < frame.commands.size(); ++i) {
+    const gl_command& c = frame.commands[i];
+    if (!OpaqueRectangle(frame, c)) continue;
+    const gl_rect held = Clamped(Interior(frame, c), width, height);
+    if (held.Area() <= best.held.Area()) continue;
+    for (const uint32_t m : shown_rectangles) {
+      if (MovedBy(frame, c, shown, shown.commands[m], 0, 0)) best = {held, i, m};
+    }
+  }
+  return best;
+}
+
+// The operation's pixels all lie within r: its vertices do, and (a line or point) its width
+// besides.
+bool DrawsOnlyInside(const gl_frame& frame, const gl_command& c, const gl_rect& r) {
+  if (r.Empty() || c.count == 0) return false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  VertexBounds(frame, c, x0, y0, x1, y1);
+  const float reach = c.shape == gl_shape::quads || c.shape == gl_shape::polygon ? 0.0f : c.state.line_width;
+  return x0 - reach >= static_cast<float>(r.x0) && y0 - reach >= static_cast<float>(r.y0) &&
+         x1 + reach <= static_cast<float>(r.x1) && y1 + reach <= static_cast<float>(r.y1);
+}
+
+gl_rect Within(const gl_rect& a, const gl_rect& r) {
+  return {std::max(a.x0, r.x0), std::max(a.y0, r.y0), std::min(a.x1, r.x1), std::min(a.y1, r.y1)};
+}
+
+// Over the held pixels both frames draw from the overlay's rectangle on: the operations after it
+// that reach them pair in order, at the same place; where they differ, the pixels of either
+// within held are drawn again, as one rectangle (the few operations there are cheaper to draw
+// over a little more than in many pieces).
+void AddHeldChanges(const gl_frame& frame, uint32_t at, const gl_frame& shown, uint32_t shown_at,
+                    const gl_rect& held, int width, int height, std::vector<gl_rect>& rects) {
+  const auto reaching = [&](const gl_frame& f, uint32_t from) {
+    std::vector<uint32_t> found;
+    for (uint32_t i = from + 1; i < f.commands.size(); ++i) {
+      if (Touched(f, i, i + 1, width, height).Overlaps(held)) found.push_back(i);
+    }
+    return found;
+  };
+  const std::vector<uint32_t> ours = reaching(frame, at), theirs = reaching(shown, shown_at);
+  gl_rect changed;
+  const auto add = [&changed, &held](const gl_rect& touched) {
+    const gl_rect r = Within(touched, held);
+    if (r.Empty()) return;
+    changed = changed.Empty() ? r
+                              : gl_rect{std::min(changed.x0, r.x0), std::min(changed.y0, r.y0),
+                                        std::max(changed.x1, r.x1), std::max(changed.y1, r.y1)};
+  };
+  for (size_t k = 0; k < std::max(ours.size(), theirs.size()); ++k) {
+    const bool both = k < ours.size() && k < theirs.size();
+    if (both && MovedBy(frame, frame.commands[ours[k]], shown, shown.commands[theirs[k]], 0, 0)) continue;
+    if (k < ours.size()) add(Touched(frame, ours[k], ours[k] + 1, width, height));
+    if (k < theirs.size()) add(Touched(shown, theirs[k], theirs[k] + 1, width, height));
+  }
+  Add(rects, changed);
+}
+
 }  // namespace
 
 void AddOutside(std::vector<gl_rect>& out, const gl_rect& r, const gl_rect& cut) {
@@ -137,18 +235,36 @@ bool ScrolledRects(const gl_frame& frame, const gl_frame& shown, int width, int 
   const auto dx = static_cast<float>(scroll.dx), dy = static_cast<float>(scroll.dy);
   std::vector<gl_rect>& rects = scroll.rects;
   AddStrips(rects, scroll.dx, scroll.dy, width, height);
+  const held_overlay overlay = FindHeldOverlay(frame, shown, width, height);
+  scroll.held = overlay.held;
+  if (!overlay.held.Empty()) {
+    // What the move brings out of the held pixels, which stay behind.
+    gl_rect out = overlay.held;
+    out.x0 += scroll.dx, out.x1 += scroll.dx, out.y0 += scroll.dy, out.y1 += scroll.dy;
+    out = Clamped(out, width, height);
+    if (out.Overlaps(overlay.held)) {
+      std::vector<gl_rect> parts;
+      AddOutside(parts, out, overlay.held);
+      for (const gl_rect& part : parts) Add(rects, part);
+    } else {
+      Add(rects, out);
+    }
+    AddHeldChanges(frame, overlay.at, shown, overlay.shown_at, overlay.held, width, height, rects);
+  }
   // What was on show, moved, where nothing moved onto it.
   const auto shown_only = [&](uint32_t i) {
+    if (DrawsOnlyInside(shown, shown.commands[i], overlay.held)) return;
     gl_rect r = Touched(shown, i, i + 1, width, height);
     r.x0 += scroll.dx, r.x1 += scroll.dx, r.y0 += scroll.dy, r.y1 += scroll.dy;
     Add(rects, Clamped(r, width, height));
   };
   // Operations pair in order with their moved counterparts; any other operation of either frame
-  // marks its pixels to draw again.
+  // marks its pixels to draw again, but for those that draw on the held pixels alone.
   uint32_t paired = 0;
   size_t pairs = 0;
   for (uint32_t i = 1; i < frame.commands.size() && rects.size() <= kMostRects; ++i) {
     const gl_command& a = frame.commands[i];
+    if (DrawsOnlyInside(frame, a, overlay.held)) continue;
     const uint32_t k = NextWithSerial(index, a.texture, paired);
     if (k != 0 && MovedBy(frame, a, shown, shown.commands[k], dx, dy)) {
       for (uint32_t m = paired + 1; m < k; ++m) shown_only(m);
@@ -166,32 +282,6 @@ bool ScrolledRects(const gl_frame& frame, const gl_frame& shown, int width, int 
 }
 
 namespace {
-
-// An untextured rectangle whose pixels replace what lies beneath whatever it blends.
-bool OpaqueRectangle(const gl_frame& frame, const gl_command& c) {
-  if (c.shape != gl_shape::quads || c.texture != 0 || c.count != 4) return false;
-  const int alpha = c.state.color[3];
-  const int blend = c.state.blend;
-  const bool opaque = (blend == MaskBlend && alpha >= 128) || (blend == AlphaBlend && alpha == 255) ||
-                      (blend != MaskBlend && blend != AlphaBlend && blend != AdditiveBlend &&
-                       blend != MultiplyBlend && blend != kPremultipliedBlend);
-  if (!opaque) return false;
-  // Corners in turn, each one step along one axis from the one before.
-  for (uint32_t k = 0; k < 4; ++k) {
-    const gl_vertex& a = frame.vertices[c.first + k];
-    const gl_vertex& b = frame.vertices[c.first + (k + 1) % 4];
-    if ((a.x == b.x) == (a.y == b.y)) return false;
-  }
-  return true;
-}
-
-// The whole pixels an opaque rectangle's corners surely enclose.
-gl_rect Interior(const gl_frame& frame, const gl_command& c) {
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  VertexBounds(frame, c, x0, y0, x1, y1);
-  return {static_cast<int>(std::ceil(x0)), static_cast<int>(std::ceil(y0)), static_cast<int>(std::floor(x1)),
-          static_cast<int>(std::floor(y1))};
-}
 
 // Runs, in order from `from`, the operations whose pixels may reach into r, clipped to r.
 // Textured quads that draw alike go to GL in one call, across the operations between them that
@@ -252,7 +342,9 @@ bool PresentScrolled(gl_frame& frame, int sync) {
     return false;
   const int width = GraphicsWidth(), height = GraphicsHeight();
   gl_scroll scroll;
-  if (!ScrolledRects(frame, s.shown, width, height, scroll) || !ScrollShown(scroll.dx, scroll.dy)) return false;
+  if (!ScrolledRects(frame, s.shown, width, height, scroll)) return false;
+  const gl_rect& held = scroll.held;
+  if (!ScrollShown(scroll.dx, scroll.dy, {held.x0, held.y0, held.x1 - held.x0, held.y1 - held.y0})) return false;
   std::vector<gl_rect> touched(frame.commands.size());
   for (size_t i = 1; i < touched.size(); ++i) touched[i] = Touched(frame, i, i + 1, width, height);
   for (const gl_rect& r : scroll.rects) DrawFrameInside(frame, touched, r);

@@ -258,8 +258,8 @@ bool FlipRegions(const std::vector<std::array<int, 4>>& regions) {
   return sdl.contexts.current && X11CopyRegions(sdl.contexts.current->window, regions);
 }
 
-bool ScrollShown(int dx, int dy) {
-  return sdl.contexts.current && X11ScrollWindow(sdl.contexts.current->window, dx, dy);
+bool ScrollShown(int dx, int dy, const std::array<int, 4>& held) {
+  return sdl.contexts.current && X11ScrollWindow(sdl.contexts.current->window, dx, dy, held);
 }
 
 std::shared_ptr<TGraphicsDriver> GLGraphicsDriver() {

@@ -113,7 +113,7 @@ bool X11CopyRegions(SDL_Window* window, const std::vector<std::array<int, 4>>& r
   return true;
 }
 
-bool X11ScrollWindow(SDL_Window* window, int dx, int dy) {
+bool X11ScrollWindow(SDL_Window* window, int dx, int dy, const std::array<int, 4>& held) {
   Display* display = nullptr;
   unsigned long drawable = 0;
   if (!X11WindowOf(window, display, drawable) || !CopySubBuffer(display)) return false;
@@ -127,6 +127,17 @@ bool X11ScrollWindow(SDL_Window* window, int dx, int dy) {
   XGCValues values;
   values.graphics_exposures = True;
   GC gc = XCreateGC(display, drawable, GCGraphicsExposures, &values);
+  if (held[2] > 0 && held[3] > 0) {
+    // The window's pixels around the held rectangle: the bands above and below it, and beside it.
+    const int hx = held[0], hy = held[1], hw = held[2], hh = held[3];
+    const auto band = [](int x, int y, int w, int h) {
+      return XRectangle{static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(std::max(w, 0)),
+                        static_cast<unsigned short>(std::max(h, 0))};
+    };
+    XRectangle around[] = {band(0, 0, width, hy), band(0, hy + hh, width, height - hy - hh), band(0, hy, hx, hh),
+                           band(hx + hw, hy, width - hx - hw, hh)};
+    XSetClipRectangles(display, gc, 0, 0, around, 4, Unsorted);
+  }
   XCopyArea(display, drawable, drawable, gc, x0, y0, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0),
             x0 + dx, y0 + dy);
   XFreeGC(display, gc);

@@ -110,9 +110,11 @@ TEST_F(PresentTest, MovedFrameShowsWhatTheWholeFrameShows) {
     for (int i = 0; i < 40; ++i)
       DrawImage(pictures[i], static_cast<float>(-90 + i % 8 * 130 + dx), static_cast<float>(-70 + i / 8 * 150 + dy), 0);
     SetColor(200, 200, 200);
-    DrawRect(560, 420, 200, 140);  // the overlay, opaque, where it was
+    DrawRect(560, 420, 200, 140);  // the overlay, opaque, where it was, its pixels held
+    SetColor(255, 255, 255);
+    DrawImage(pictures[0], 680, 470, 0);  // a picture on it that stays
     SetColor(0, 0, 0);
-    DrawRect(static_cast<float>(600 + marker), 460, 20, 20);
+    DrawRect(static_cast<float>(600 + marker), 460, 20, 20);  // and a marker that moves its own way
   };
   auto shown_after = [](bool reuse) {
     SetFrameReuse(reuse);
