@@ -156,4 +156,34 @@ TEST_F(FrameRest, TheCelebratedCompletionRunsOnTicksAlone) {
   SetClock(nullptr, nullptr);
 }
 
+// A dragged table shows at most one frame a display refresh: a turn that presented one waits out
+// the rest of it before the next event (the pointer moves of the wait then come as one); other
+// turns, and turns once the drag ends, do not wait.
+TEST_F(FrameRest, ADraggedTableShowsAFrameADisplayRefreshAtMost) {
+  OnTheTable();
+  Deliver(EVENT_MOUSEWHEEL, 3, 400, 300);  // zoomed in, so that the table can move
+  int now = 0;
+  std::vector<int> waits;
+  SetClock([&now] { return now; }, [&](int ms) {
+    if (ms > 0) waits.push_back(ms);
+    now += std::max(ms, 0);
+  });
+  game.display.refresh_rate = 50;
+  Deliver(EVENT_MOUSEDOWN, 3, 400, 300);
+  for (int x : {410, 420, 430}) {
+    MoveTo(x, 300);  // taken, and the table moved after it: the next turn shows that
+    waits.clear();
+    const int shown = FrameCounts().presented;
+    Turn();
+    EXPECT_GT(FrameCounts().presented, shown) << x;
+    EXPECT_EQ(waits, std::vector<int>{20}) << x;
+  }
+  Deliver(EVENT_MOUSEUP, 3, 430, 300);
+  waits.clear();
+  MoveTo(440, 300);
+  Turn();
+  EXPECT_TRUE(waits.empty());
+  SetClock(nullptr, nullptr);
+}
+
 }  // namespace
