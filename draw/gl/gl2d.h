@@ -282,6 +282,10 @@ struct gl_rect {
   double Area() const { return static_cast<double>(x1 - x0) * (y1 - y0); }
   bool operator==(const gl_rect&) const = default;
 };
+// The smallest rectangle holding both (either may be empty).
+gl_rect Union(const gl_rect& a, const gl_rect& b);
+// The part of a within r (empty where they do not overlap).
+gl_rect Within(const gl_rect& a, const gl_rect& r);
 // The operations from `from` on are bounded by their vertices: no clear, no scissor box.
 bool AllBoundable(const gl_frame& frame, size_t from);
 // The pixels the rectangles cover, counting overlaps twice.

@@ -17,13 +17,17 @@ float Margin(const gl_command& command) {
   return thin ? 1.0f : 1.0f + command.state.line_width;
 }
 
+}  // namespace
+
 gl_rect Union(const gl_rect& a, const gl_rect& b) {
   if (a.Empty()) return b;
   if (b.Empty()) return a;
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-}  // namespace
+gl_rect Within(const gl_rect& a, const gl_rect& r) {
+  return {std::max(a.x0, r.x0), std::max(a.y0, r.y0), std::min(a.x1, r.x1), std::min(a.y1, r.y1)};
+}
 
 double TotalArea(const std::vector<gl_rect>& rects) {
   double area = 0;

@@ -103,8 +103,6 @@ bool DrawsAlike(const gl_command& a, const gl_command& b) {
          b.sampling == a.sampling && b.state == a.state;
 }
 
-// Textured quads of the frame's vertex array drawn alike in one call: `listed` names their
-// vertices in order, or (empty) they run from first's on, count of them.
 void DrawQuadArray(const gl_command& first, const gl_vertex* vertices, uint32_t count) {
   ApplyState(first.state);
   BindTexture(first.texture_name);

@@ -178,10 +178,6 @@ bool DrawsOnlyInside(const gl_frame& frame, const gl_command& c, const gl_rect& 
          x1 + reach <= static_cast<float>(r.x1) && y1 + reach <= static_cast<float>(r.y1);
 }
 
-gl_rect Within(const gl_rect& a, const gl_rect& r) {
-  return {std::max(a.x0, r.x0), std::max(a.y0, r.y0), std::min(a.x1, r.x1), std::min(a.y1, r.y1)};
-}
-
 // Over the held pixels both frames draw from the overlay's rectangle on: the operations after it
 // that reach them pair in order, at the same place; where they differ, the pixels of either
 // within held are drawn again, as one rectangle (the few operations there are cheaper to draw
@@ -199,10 +195,7 @@ void AddHeldChanges(const gl_frame& frame, uint32_t at, const gl_frame& shown, u
   gl_rect changed;
   const auto add = [&changed, &held](const gl_rect& touched) {
     const gl_rect r = Within(touched, held);
-    if (r.Empty()) return;
-    changed = changed.Empty() ? r
-                              : gl_rect{std::min(changed.x0, r.x0), std::min(changed.y0, r.y0),
-                                        std::max(changed.x1, r.x1), std::max(changed.y1, r.y1)};
+    if (!r.Empty()) changed = Union(changed, r);
   };
   for (size_t k = 0; k < std::max(ours.size(), theirs.size()); ++k) {
     const bool both = k < ours.size() && k < theirs.size();
@@ -283,35 +276,48 @@ bool ScrolledRects(const gl_frame& frame, const gl_frame& shown, int width, int 
 
 namespace {
 
-// Runs, in order from `from`, the operations whose pixels may reach into r, clipped to r.
-// Textured quads that draw alike go to GL in one call, across the operations between them that
-// do not reach r.
+// Runs, from `from`, the operations whose pixels may reach into r, clipped to r. Textured quads
+// that draw alike go to GL in one call: a quad joins the last call of its kind unless a call
+// after that one overlaps it within r, so nothing drawn beneath it comes to lie above.
 void RunInside(const gl_frame& frame, const std::vector<gl_rect>& touched, const gl_rect& r, size_t from) {
   gl2d_state.clip = GLRegion(r, GraphicsHeight());
-  const auto reaches = [&](size_t i) {
-    return frame.commands[i].shape == gl_shape::clear || touched[i].Overlaps(r);
+  struct call {
+    size_t command;   // the first operation; a textured quad's kind
+    bool quads;
+    gl_rect bounds;   // what the call's operations reach within r
+    // Copied together: indices into the frame's array would have GL fetch and transform every
+    // vertex between the lowest and the highest, most of the frame for a thin strip.
+    std::vector<gl_vertex> vertices;
   };
-  // Copied together: indices into the frame's array would have GL fetch and transform every
-  // vertex between the lowest and the highest, most of the frame for a thin strip.
-  std::vector<gl_vertex> vertices;
+  std::vector<call> calls;
   for (size_t i = from; i < frame.commands.size(); ++i) {
-    if (!reaches(i)) continue;
-    const gl_command& command = frame.commands[i];
-    if (command.shape != gl_shape::quads || command.texture == 0) {
-      RunCommand(frame, command);
-      continue;
+    const gl_command& c = frame.commands[i];
+    const bool clear = c.shape == gl_shape::clear;
+    if (!clear && !touched[i].Overlaps(r)) continue;
+    const gl_rect bounds = clear ? r : Within(touched[i], r);
+    const bool quads = c.shape == gl_shape::quads && c.texture != 0;
+    size_t join = calls.size();
+    for (size_t k = calls.size(); quads && k-- > 0;) {
+      if (calls[k].quads && DrawsAlike(frame.commands[calls[k].command], c)) {
+        join = k;
+        break;
+      }
+      if (calls[k].bounds.Overlaps(bounds)) break;
     }
-    vertices.clear();
-    size_t next = i;
-    for (size_t j = i; j < frame.commands.size(); ++j) {
-      if (!reaches(j)) continue;
-      const gl_command& c = frame.commands[j];
-      if (!DrawsAlike(command, c)) break;
-      vertices.insert(vertices.end(), frame.vertices.begin() + c.first, frame.vertices.begin() + c.first + c.count);
-      next = j;
+    if (join == calls.size()) calls.push_back({i, quads, {}, {}});
+    call& to = calls[join];
+    to.bounds = Union(to.bounds, bounds);
+    if (quads) {
+      const auto first = frame.vertices.begin() + c.first;
+      to.vertices.insert(to.vertices.end(), first, first + c.count);
     }
-    DrawQuadArray(command, vertices.data(), static_cast<uint32_t>(vertices.size()));
-    i = next;
+  }
+  for (const call& run : calls) {
+    if (run.quads) {
+      DrawQuadArray(frame.commands[run.command], run.vertices.data(), static_cast<uint32_t>(run.vertices.size()));
+    } else {
+      RunCommand(frame, frame.commands[run.command]);
+    }
   }
 }
 

@@ -92,12 +92,14 @@ TEST_F(PresentTest, DesktopFullScreenShowsThePictureScaledWithBlackBars) {
 
 // A frame moved by whole pixels (the table panned) is drawn and presented only where the move
 // falls short, the window system moving the rest: the window then shows what presenting the
-// frame whole shows, with pictures that entered and left at the edges, an overlay that stays
-// put and a marker inside it that moves its own way; and a read of the picture sees it too.
+// frame whole shows, with overlapping pictures that entered and left at the edges, an overlay
+// that stays put and a marker inside it that moves its own way; and a read of the picture sees
+// it too.
 TEST_F(PresentTest, MovedFrameShowsWhatTheWholeFrameShows) {
   if (!CanFlipRegions()) GTEST_SKIP() << "no presenting in regions here";
   std::vector<std::shared_ptr<TImage>> pictures;
-  for (int i = 0; i < 40; ++i) {
+  constexpr int kRows = 17, kColumns = 18;
+  for (int i = 0; i < kRows * kColumns; ++i) {
     auto pixmap = FramedPixmap(70, 60, 6, 0xFF000000u | static_cast<uint32_t>(i * 6151 % 0xFFFFFF));
     for (int y = 6; y < 54; ++y) pixmap->WritePixel(6 + y % 58, y, 0xFFFFFFFFu);  // a line that shows a shift
     pictures.push_back(TImage::Load(pixmap, FilteredImage, 0, 0, 0));
@@ -106,9 +108,17 @@ TEST_F(PresentTest, MovedFrameShowsWhatTheWholeFrameShows) {
     SetClsColor(30, 70, 40);
     Cls();
     SetBlend(MaskBlend);
+    // Overlapping their neighbours, which are tinted otherwise: drawn out of order, a picture
+    // would lie above one drawn after it.
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        const int grey = (row + column) % 2 ? 220 : 255;
+        SetColor(grey, grey, grey);
+        DrawImage(pictures[row * kColumns + column], static_cast<float>(-90 + column * 50 + dx),
+                  static_cast<float>(-70 + row * 40 + dy), 0);
+      }
+    }
     SetColor(255, 255, 255);
-    for (int i = 0; i < 40; ++i)
-      DrawImage(pictures[i], static_cast<float>(-90 + i % 8 * 130 + dx), static_cast<float>(-70 + i / 8 * 150 + dy), 0);
     SetColor(200, 200, 200);
     DrawRect(560, 420, 200, 140);  // the overlay, opaque, where it was, its pixels held
     SetColor(255, 255, 255);
