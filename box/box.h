@@ -87,7 +87,7 @@ double BoxPieceScale(int width, int height);
 // Piece p's width as the box view draws it at that scale.
 int BoxShownWidth(int p, double scale);
 
-// Lays every loose piece out in shuffled rows for a width x height display (the open display's
+// Lays every loose piece out in shuffled rows for a width x height display (the game's layout
 // size when none is given); what does not fit goes on the pile at (width - 29, height - 29),
 // counted in box_pile_count, or for a big jigsaw onto the next pages. Shows the first page.
 void BuildBoxTable();

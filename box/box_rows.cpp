@@ -1,13 +1,12 @@
 // The rows of the box view (box_table): building and re-laying them for the display size, and
 // moving pieces between the rows and the current box, one by one or by colour.
-// Depends on play/play.h (pieces, ShuffleList) and platform/platform.h (display size).
+// Depends on play/play.h (pieces, ShuffleList, the layout size).
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "box/box.h"
-#include "platform/platform.h"
 #include "play/play.h"
 
 namespace {
@@ -60,8 +59,9 @@ bool ColoursMatch(const piece_type& a, const piece_type& b) {
 
 }  // namespace
 
+// The view is laid out at the game's size, whatever size the table fills meanwhile.
 void BuildBoxTable() {
-  BuildBoxTable(GraphicsWidth(), GraphicsHeight());
+  BuildBoxTable(LayoutWidth(), LayoutHeight());
 }
 
 bool BoxViewPages(int width, int height) {
@@ -110,7 +110,7 @@ void BuildBoxTable(int width, int height) {
 }
 
 void RelayoutBoxTable() {
-  RelayoutBoxTable(GraphicsWidth(), GraphicsHeight());
+  RelayoutBoxTable(LayoutWidth(), LayoutHeight());
 }
 
 void RelayoutBoxTable(int width, int height) {

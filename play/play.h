@@ -210,6 +210,9 @@ void MarkJigsawSavedAs(const std::string& name, std::vector<int> values, std::ar
 
 // --- The view: table space (piece positions) and screen space (the picture) --------------------
 
+// The size the game's screens are laid out at: 800 x 600, or 1024 x 768 with the large display.
+int LayoutWidth();
+int LayoutHeight();
 // The table: what the jigsaw folder records, at least the display's layout size (800 x 600 or
 // 1024 x 768), so a jigsaw that fits the display has today's table.
 int TableWidth();

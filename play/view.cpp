@@ -57,11 +57,11 @@ double NextZoom(double zoom, bool in) {
   return std::pow(kZoomStep, k);
 }
 
+}  // namespace
+
 int LayoutWidth() { return game.display.display_large ? 1024 : 800; }
 
 int LayoutHeight() { return game.display.display_large ? 768 : 600; }
-
-}  // namespace
 
 int TableWidth() {
   return std::max(play.table_width, LayoutWidth());

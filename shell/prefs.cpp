@@ -88,7 +88,7 @@ bool ChooseMode(int width, int height) {
 }
 
 bool ReopenDisplay() {
-  return game.display.display_large ? ChooseMode(1024, 768) : ChooseMode(800, 600);
+  return ChooseMode(LayoutWidth(), LayoutHeight());
 }
 
 namespace {

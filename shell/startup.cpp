@@ -29,10 +29,9 @@ bool OpenStartDisplay() {
   auto& display = game.display;
   display.windowed = game.prefs.pref_windowed != 0;
   display.display_large = game.prefs.pref_large != 0;
-  int width = display.display_large ? 1024 : 800, height = display.display_large ? 768 : 600;
-  if (ChooseMode(width, height)) return true;
+  if (ChooseMode(LayoutWidth(), LayoutHeight())) return true;
   display.windowed = true;
-  return ChooseMode(width, height);
+  return ChooseMode(LayoutWidth(), LayoutHeight());
 }
 
 // A picture the game cannot be played without (no pointer to see, no piece to pick up) is

@@ -120,6 +120,26 @@ TEST_F(AnyWindow, AResizeWhileCarryingKeepsThePieceUnderThePointer) {
   EXPECT_EQ(play.dragged, 1);
 }
 
+// The box view, opened from a table that fills a bigger window, lays its rows out within the
+// game's own size, at which it is drawn: no piece lies past its right or bottom edge.
+TEST_F(AnyWindow, TheBoxViewOpenedFromABigWindowShowsEveryRow) {
+  FinishOpeningFlight();
+  WriteJigsaw("0100rows", 10, 12);
+  ASSERT_TRUE(LoadJigsawFolder("0100rows"));
+  ScatterPieces();
+  ResizeTo(1280, 720);
+  Key('B');
+  Turn();
+  ASSERT_EQ(game.screen, "box");
+  ASSERT_EQ(GraphicsWidth(), 800);
+  ASSERT_GT(box.box_table_count, 40);  // more than a row at the game's width
+  for (int j = 1; j <= box.box_table_count; ++j) {
+    const pce_type& entry = box.box_table[j];
+    EXPECT_LT(entry.x, 800) << j;  // the piece's middle
+    EXPECT_LT(entry.y, 600) << j;
+  }
+}
+
 // A window of exactly the game's size shows the very same pixels whichever way the frame
 // reaches it.
 TEST_F(AnyWindow, AWindowOfTheGamesSizeDrawsTheSameFilledOrLaidOut) {
