@@ -1,12 +1,29 @@
-// Reads a pixel of the root window with Xlib (see screen_pixel.h).
+// Reads what the X server shows with Xlib, after the game's connection (see screen_pixel.h).
 #include "tests/draw/screen_pixel.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+namespace {
+
+// Waits until the X server has carried out what the game's own connection sent (a present):
+// the server takes requests of different connections in no set order.
+void SyncGameConnection() {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    XSync(info.info.x11.display, False);
+}
+
+}  // namespace
+
 uint32_t ScreenPixel(int x, int y) {
+  SyncGameConnection();
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 0xDEADBEEFu;
   uint32_t pixel = 0xDEADBEEFu;
@@ -40,6 +57,7 @@ bool OursAndShown(Display* display, Window window) {
 }  // namespace
 
 std::vector<uint32_t> ShownWindowPixels() {
+  SyncGameConnection();
   std::vector<uint32_t> pixels;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return pixels;
