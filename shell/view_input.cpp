@@ -16,8 +16,9 @@ constexpr int kKeyPan = 64;      // screen pixels a cursor key moves the table
 constexpr int kEdge = 24;        // a carried piece this close to an edge scrolls the table
 constexpr int kEdgeSpeed = 12;   // screen pixels a turn at the very edge
 
-// Where the desktop does not say how fast its display refreshes.
-constexpr int kUsualHertz = 60;
+// Where the desktop does not say how fast its display refreshes; and the slowest rate taken
+// from it (a rate in refresh.txt meant for full-screen modes must not slow a drag to a crawl).
+constexpr int kUsualHertz = 60, kSlowestHertz = 30;
 
 bool OnTable() { return game.screen == "jigsaw"; }
 
@@ -101,7 +102,7 @@ void ViewTurn() {
 // refresh: frames the display would never show are not drawn.
 void PaceDraggedView(int turn_start) {
   if (shell.pan_button == 0) return;
-  const int hertz = game.display.refresh_rate > 0 ? game.display.refresh_rate : kUsualHertz;
+  const int hertz = game.display.refresh_rate > 0 ? std::max(game.display.refresh_rate, kSlowestHertz) : kUsualHertz;
   const auto spent = static_cast<int32_t>(static_cast<uint32_t>(Millisecs()) - static_cast<uint32_t>(turn_start));
   Delay(1000 / hertz - spent);
 }

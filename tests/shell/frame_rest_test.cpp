@@ -161,6 +161,7 @@ TEST_F(FrameRest, TheCelebratedCompletionRunsOnTicksAlone) {
 // turns, and turns once the drag ends, do not wait.
 TEST_F(FrameRest, ADraggedTableShowsAFrameADisplayRefreshAtMost) {
   OnTheTable();
+  shell.frame_timer->Stop();  // a tick taken before a move would show the move a turn early
   Deliver(EVENT_MOUSEWHEEL, 3, 400, 300);  // zoomed in, so that the table can move
   int now = 0;
   std::vector<int> waits;
