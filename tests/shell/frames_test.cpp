@@ -40,12 +40,15 @@ class Frames : public Game {
     while (PollEvent()) {
     }
     SeedRnd(5);
+    // A step a turn at most, and every turn reads the whole screen back: under the sanitizer the
+    // flight takes some 20 s.
     const int start = Millisecs();
-    while (!OnTable() && Millisecs() - start < 20000) {
+    while (!OnTable() && Millisecs() - start < 120000) {
       Turn();
       const uint64_t shown = Screen();
       if (frames.flight.empty() || frames.flight.back() != shown) frames.flight.push_back(shown);
     }
+    EXPECT_TRUE(OnTable()) << "the opening flight ended";
     auto turn = [&frames](int id = EVENT_APPIDLE, int data = 0, int x = 0, int y = 0) {
       Emit(id, data, x, y);
       LoopTurn();
