@@ -124,11 +124,6 @@ bool Continues(const gl_command& a, const gl_command& b) {
   return DrawsAlike(a, b) && b.first == a.first + a.count;
 }
 
-// Textured quads run from one vertex array: a run of them on one atlas page is one draw call.
-void RunTexturedQuads(const gl_frame& frame, const gl_command& first, uint32_t count) {
-  DrawQuadArray(first, &frame.vertices[first.first], count);
-}
-
 void Run(const gl_frame& frame, size_t from, size_t to) {
   for (size_t i = from; i < to;) {
     const gl_command& command = frame.commands[i];
@@ -140,7 +135,8 @@ void Run(const gl_frame& frame, size_t from, size_t to) {
     size_t end = i + 1;
     while (end < to && Continues(frame.commands[end - 1], frame.commands[end])) ++end;
     const gl_command& last = frame.commands[end - 1];
-    RunTexturedQuads(frame, command, last.first + last.count - command.first);
+    // A run of textured quads on one atlas page is one draw call from the frame's array.
+    DrawQuadArray(command, &frame.vertices[command.first], last.first + last.count - command.first);
     i = end;
   }
 }
