@@ -1,7 +1,10 @@
 // The floors of the frame benchmarks: the same textured quads drawn with bare OpenGL calls, one
-// bind and glBegin each, or all from one texture in one vertex array. This is the one place
-// outside draw/gl/ that calls OpenGL: a floor must bypass the layer.
+// bind and glBegin each, or all from one texture in one vertex array, and presented with SDL's
+// bare swap. This is the one place outside draw/gl/ and platform/sdl/ that calls OpenGL: a floor
+// must bypass the layer.
 #include "bench/draw/gl_floor.h"
+
+#include <SDL.h>
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -13,6 +16,14 @@ void FloorBegin() {
   glAlphaFunc(GL_GEQUAL, 0.5f);
   glEnable(GL_TEXTURE_2D);
   glColor4ub(255, 255, 255, 255);
+}
+
+void FloorViewport(int width, int height) {
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, width, height, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
 }
 
 void FloorFrame(const std::vector<floor_quad_type>& quads) {
@@ -32,6 +43,8 @@ void FloorFrame(const std::vector<floor_quad_type>& quads) {
   }
   glFinish();
 }
+
+void FloorPresent() { SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow()); }
 
 unsigned FloorTexture(int size, const std::vector<floor_picture_type>& pictures) {
   GLuint name = 0;

@@ -19,8 +19,13 @@ struct floor_vertex_type {
 
 // Puts GL into the state the drawing layer uses for masked images (alpha test, texturing).
 void FloorBegin();
+// Draws into the whole window of that many pixels, one unit a pixel, y downwards.
+void FloorViewport(int width, int height);
 // Clears and draws the quads, one bind and one glBegin/glEnd each, then waits for GL.
 void FloorFrame(const std::vector<floor_quad_type>& quads);
+
+// Shows the frame drawn: swaps the current window's buffers.
+void FloorPresent();
 
 // A texture for the one-array floor: size x size RGBA with mipmaps made by GL from the
 // pictures pasted at their texel places (x, y).

@@ -34,7 +34,18 @@ void WriteNeededImages() {
   SavePNGPixmap(white, "images/white.bmp", 1);
 }
 
-// The quads DrawTable sends for the visible pieces, from the pieces' own textures and turns.
+
+std::filesystem::path bench_folder;
+
+// The jigsaw is 300 PNG files: remove them when the benchmark ends.
+void RemoveBenchFolder() {
+  std::error_code ignored;
+  std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+  std::filesystem::remove_all(bench_folder, ignored);
+}
+
+}  // namespace
+
 std::vector<floor_quad_type> TableQuads() {
   std::vector<floor_quad_type> quads;
   for (int k = 1; k <= play.piece_count; k++) {
@@ -59,17 +70,6 @@ std::vector<floor_quad_type> TableQuads() {
   SetRotation(0);
   return quads;
 }
-
-std::filesystem::path bench_folder;
-
-// The jigsaw is 300 PNG files: remove them when the benchmark ends.
-void RemoveBenchFolder() {
-  std::error_code ignored;
-  std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-  std::filesystem::remove_all(bench_folder, ignored);
-}
-
-}  // namespace
 
 std::string WriteBenchJigsaw() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tk-play-bench-XXXXXX").string();

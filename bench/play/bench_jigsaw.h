@@ -6,6 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
+
+#include "bench/draw/gl_floor.h"
 
 // Piece size of the benchmark jigsaw, about that of the library's 300-piece jigsaws.
 constexpr int kBenchPieceSide = 90;
@@ -24,6 +27,9 @@ bool StartBenchGame();
 // ungrouped, upright or turned, with the view at `zoom` (0: its home) about the picture's middle.
 // Needs StartBenchGame.
 void SpreadBenchPieces(int count, double zoom = 0);
+
+// The quads DrawTable sends for the visible pieces, from the pieces' own textures and turns.
+std::vector<floor_quad_type> TableQuads();
 
 // The floor of a table frame: each iteration draws the quads DrawTable sends for the visible
 // pieces (their own textures and turns, in drawing order) with bare OpenGL. Needs the jigsaw

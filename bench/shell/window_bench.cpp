@@ -1,7 +1,8 @@
 // The table in a window of any size: one turn of the real loop drawing the 300-piece table
 // filling a 1920 x 1080 window, beside the bare-OpenGL floor drawing the same pieces in the same
 // window; and the turns around a resize (the window switching between 1920 x 1080 and
-// 1600 x 900 under a real X request), the slower of the two each time, beside a normal turn.
+// 1600 x 900 under a real X request), the slower of the two each time, beside a normal turn and
+// beside the same resizes under bare OpenGL.
 // Depends on shell/, play/, draw/, platform/, the play benchmark's jigsaw and its floor, and
 // the ratio report. Needs a display of at least 1920 x 1080 and xdotool: run it under
 // xvfb-run -s '-screen 0 1920x1080x24'.
@@ -79,9 +80,7 @@ double Millis(std::chrono::steady_clock::time_point from) {
 // the game, then times the two turns that take the event and draw at the new size; the
 // iteration's time is the slower of them (wall time; the counters give each turn's wall and the
 // slower turn's CPU time, since a loaded X server's wait for its own share shows in wall time).
-void BM_ResizeTurn300Pieces(benchmark::State& state) {
-  if (!GameReady()) return state.SkipWithError("no 1920 x 1080 display");
-  SetFrameReuse(false);
+void MeasureResizes(benchmark::State& state, void (*turn)(), int (*drawn_width)()) {
   const std::string window = "$(xdotool search --name '^" + shell.app_title + "$' | head -n1)";
   bool wide = true;
   double longest = 0, first = 0, second = 0, cpu_total = 0;
@@ -97,18 +96,19 @@ void BM_ResizeTurn300Pieces(benchmark::State& state) {
     }
     double slowest = 0, slowest_cpu = 0;
     const int presented = FrameCounts().presented;
-    for (int turn = 0; turn < 2; ++turn) {
+    for (int step = 0; step < 2; ++step) {
       const auto start = std::chrono::steady_clock::now();
       const double cpu = CpuMillis();
-      RunTurn();
+      turn();
       const double took = Millis(start);
       slowest = std::max(slowest, took);
       slowest_cpu = std::max(slowest_cpu, CpuMillis() - cpu);
-      (turn == 0 ? first : second) += took;
+      (step == 0 ? first : second) += took;
     }
+    while (PeekEvent()) PollEvent();  // a bare-GL turn leaves the size event waiting
     cpu_total += slowest_cpu;
     presents += FrameCounts().presented - presented;
-    if (GraphicsWidth() != w) return state.SkipWithError("the new size was not drawn");
+    if (drawn_width() != w) return state.SkipWithError("the new size was not drawn");
     longest = std::max(longest, slowest);
     state.SetIterationTime(slowest / 1000);
   }
@@ -117,9 +117,42 @@ void BM_ResizeTurn300Pieces(benchmark::State& state) {
   state.counters["second_ms"] = second / state.iterations();
   state.counters["slower_cpu_ms"] = cpu_total / state.iterations();
   state.counters["presents"] = static_cast<double>(presents) / static_cast<double>(state.iterations());
+}
+
+void BM_ResizeTurn300Pieces(benchmark::State& state) {
+  if (!GameReady()) return state.SkipWithError("no 1920 x 1080 display");
+  SetFrameReuse(false);
+  MeasureResizes(state, RunTurn, GraphicsWidth);
   SetFrameReuse(true);
 }
 BENCHMARK(BM_ResizeTurn300Pieces)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+
+// The same resizes under a bare-GL program: the same quads drawn and presented at the window's
+// new size. The software renderer's own cost of a new size (new buffers shared with the X
+// server, filled from nothing) is in this floor too.
+int PixelWidth() {
+  int width = 0, height = 0;
+  GraphicsPixelSize(width, height);
+  return width;
+}
+
+void BareGLTurn() {
+  int width = 0, height = 0;
+  GraphicsPixelSize(width, height);
+  static const auto quads = TableQuads();
+  FloorViewport(width, height);
+  FloorFrame(quads);
+  FloorPresent();
+}
+
+void BM_Floor_BareGLResizeTurn300Quads(benchmark::State& state) {
+  if (!GameReady()) return state.SkipWithError("no 1920 x 1080 display");
+  DrawTable();  // uploads the textures
+  FloorBegin();
+  MeasureResizes(state, BareGLTurn, PixelWidth);
+  SetGraphics(T2DGraphics::Current());
+}
+BENCHMARK(BM_Floor_BareGLResizeTurn300Quads)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 }  // namespace
 
@@ -128,6 +161,8 @@ int main(int argc, char** argv) {
                        {{"a 1920 x 1080 table turn / bare-GL same window", "BM_LoopTurn300Pieces1920",
                          "BM_Floor_BareGL300Quads1920"},
                         {"slower turn around a resize / a normal turn", "BM_ResizeTurn300Pieces",
-                         "BM_LoopTurn300Pieces1920"}},
+                         "BM_LoopTurn300Pieces1920"},
+                        {"slower turn around a resize / the same under bare GL", "BM_ResizeTurn300Pieces",
+                         "BM_Floor_BareGLResizeTurn300Quads"}},
                        ratio_time::real);
 }
