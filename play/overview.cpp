@@ -15,6 +15,12 @@ constexpr int kMargin = 10;                       // from the picture's right an
 // A piece's picture holds its tabs too: its body, about three fifths of it, stands for it.
 constexpr double kBody = 0.6;
 
+// v rounded to the nearest whole number within lo..hi (lo >= 0): clamped before the conversion,
+// so no position overflows it, and inline, since the key is made each frame for every piece.
+int RoundWithin(double v, int lo, int hi) {
+  return static_cast<int>(std::clamp(v + 0.5, static_cast<double>(lo), static_cast<double>(hi)));
+}
+
 // The map: the table colour darkened, then each shown piece in draw order. The key holds the
 // map's size, its colour and every rectangle, so an unchanged key means an unchanged picture.
 std::vector<int> MapKey(const overview_place& place) {
@@ -30,10 +36,10 @@ std::vector<int> MapKey(const overview_place& place) {
     const double x = piece.x * place.scale, y = piece.y * place.scale;
     // At least one pixel, however small the piece is on the map; a piece wholly off the table
     // shows at its nearest edge, so none is lost from the map.
-    const int x0 = std::clamp(static_cast<int>(std::lround(x - half_w)), 0, place.width - 1);
-    const int y0 = std::clamp(static_cast<int>(std::lround(y - half_h)), 0, place.height - 1);
-    const int x1 = std::clamp(static_cast<int>(std::lround(x + half_w)), x0 + 1, place.width);
-    const int y1 = std::clamp(static_cast<int>(std::lround(y + half_h)), y0 + 1, place.height);
+    const int x0 = RoundWithin(x - half_w, 0, place.width - 1);
+    const int y0 = RoundWithin(y - half_h, 0, place.height - 1);
+    const int x1 = RoundWithin(x + half_w, x0 + 1, place.width);
+    const int y1 = RoundWithin(y + half_h, y0 + 1, place.height);
     const uint32_t colour = MakeARGB(255, piece.r & 255, piece.g & 255, piece.b & 255);
     key.insert(key.end(), {x0, y0, x1, y1, static_cast<int>(colour)});
   }
