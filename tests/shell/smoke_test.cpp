@@ -376,13 +376,25 @@ TEST_F(RealProgram, SolvingTheRedMixerWithSevensEndsInTheCelebration) {
   std::string id = WaitForWindow();
   ASSERT_FALSE(id.empty());
   const std::string xdo = "xdotool mousemove --window " + id + " ";
+  // Each step waits for what the one before shows, so that a loaded machine only takes longer.
+  CommandOutput("sleep 2; " + xdo + "10 10 click 1; sleep 0.5; xdotool key n");
+  constexpr uint32_t kLibraryBackground = 0xE0FFFF;
+  bool library = false;
+  for (auto until = std::chrono::steady_clock::now() + 30s; !library && std::chrono::steady_clock::now() < until;)
+    library = WindowPixel(id, 2, 2) == kLibraryBackground;
+  ASSERT_TRUE(library) << "no library page";
   // The library page lists the red mixer 13th: second row, fifth column of 98 x 74 cells.
-  CommandOutput("sleep 2; " + xdo + "10 10 click 1; sleep 0.5; xdotool key n; sleep 1.5; " + xdo +
-                "449 177 click 1; sleep 2; xdotool key 7 key 7 key 7");
+  CommandOutput(xdo + "449 177 click 1");
+  // Sevens count once the opening flight has ended: pressed again now and then until it shows.
   std::shared_ptr<TPixmap> shot;
-  for (auto until = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < until;) {
+  auto sevens = std::chrono::steady_clock::now();
+  for (auto until = sevens + 60s; std::chrono::steady_clock::now() < until;) {
     shot = Screenshot(id);
     if (shot && CelebrationTextPixels(shot) > 20) break;
+    if (std::chrono::steady_clock::now() >= sevens) {
+      CommandOutput("xdotool key 7 key 7 key 7");
+      sevens = std::chrono::steady_clock::now() + 3s;
+    }
   }
   ASSERT_TRUE(shot);
   EXPECT_GT(CelebrationTextPixels(shot), 20) << "no celebration text seen";
