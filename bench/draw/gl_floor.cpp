@@ -1,7 +1,7 @@
 // The floors of the frame benchmarks: the same textured quads drawn with bare OpenGL calls, one
 // bind and glBegin each, or all from one texture in one vertex array, and presented with SDL's
-// bare swap. This is the one place outside draw/gl/ and platform/sdl/ that calls OpenGL: a floor
-// must bypass the layer.
+// bare swap. This is the one place outside draw/gl/ that calls OpenGL: a floor must bypass the
+// layer.
 #include "bench/draw/gl_floor.h"
 
 #include <SDL.h>
