@@ -30,6 +30,5 @@ fi
 [[ -e "$asan/runtime" ]] || ln -s "$build/runtime" "$asan/runtime"
 cmake --build "$asan" --target shell_display_tests shell_smoke_tests
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-# The celebration's smoke test paces its clicks with fixed sleeps meant for the normal build; the
-# two-colour pointer case runs the platform's display tests, which only the main build has.
-cd "$asan" && run_tests -L display -E 'SolvingTheRedMixerWithSevensEndsInTheCelebration|platform_two_colour_pointers'
+# The two-colour pointer case runs the platform's display tests, which only the main build has.
+cd "$asan" && run_tests -L display -E 'platform_two_colour_pointers'
