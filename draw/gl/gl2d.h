@@ -115,6 +115,10 @@ struct gl2d_state_type {
   // only where it differs: the off-screen picture always, the window's back buffer only after
   // presenting it in parts (a swap leaves it undefined).
   bool picture_holds_shown = false;
+  // Frames were presented in parts since the last swap. A software GL driver takes a new window
+  // size only at a swap, so after a resize the picture on show is swapped in once before the
+  // next frame is drawn: drawn into buffers of the old size, that frame would show cut off.
+  bool parts_since_swap = false;
   std::optional<std::array<int, 4>> clip;  // scissor box forced on every operation, while set
   gl_reuse_state kept;
   gl_target_state target;
@@ -270,6 +274,10 @@ void RunReusing(const gl_frame& frame);
 // (and the window kept its pixels); draws a starting run of operations it shares with recent
 // frames from a kept copy of the picture.
 void PresentFrame(int sync);
+// The window changed size after frames presented in parts: swaps the picture on show in once
+// more, which looks the same, so that a software GL driver takes the new size before the next
+// frame is drawn (see parts_since_swap). Call while the frame on show still counts as such.
+void SwapInShown();
 
 // ---- Drawing and presenting only what changed (gl_damage.cpp) ----
 

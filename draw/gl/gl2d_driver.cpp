@@ -127,6 +127,7 @@ void TGL2DDriver::Flip(int sync) {
 }
 
 void TGL2DDriver::Resized() {
+  SwapInShown();
   if (auto g = T2DGraphics::Current()) g->Validate();
   gl2d_state.shown_seq = 0;
 }

@@ -337,6 +337,7 @@ bool PresentChanged(gl_frame& frame, int sync) {
   if (in_parts) {
     if (FlipRegions(Regions(rects, height))) {
       s.picture_holds_shown = true;
+      s.parts_since_swap = true;
     } else {
       ShowPicture(sync);
     }
@@ -433,9 +434,21 @@ void RunRecorded() {
   frame.forced = true;
 }
 
+void SwapInShown() {
+  auto& s = gl2d_state;
+  if (!s.parts_since_swap) return;
+  BindPicture();
+  RestoreShown();
+  GLGraphicsDriver()->Flip(0);
+  s.parts_since_swap = false;
+  s.picture_holds_shown = false;  // a swap leaves the back buffer undefined
+}
+
 void PresentFrame(int sync) {
   auto& s = gl2d_state;
   auto& frame = s.frame;
+  // A resize the game's size does not follow (a laid-out picture in a bigger window).
+  if (GraphicsResized()) SwapInShown();
   const bool exposed = GraphicsExposed();
   const bool repeat = s.reuse && !frame.forced && !exposed && s.shown_seq == GraphicsSeq() &&
                       StartsWithFullClear(frame) && frame.commands.size() == s.shown.commands.size() &&

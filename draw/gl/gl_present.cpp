@@ -139,6 +139,7 @@ void ShowPicture(int sync) {
                        static_cast<float>(fit.x + fit.w), static_cast<float>(fit.y + fit.h), 1, 1);
   }
   GLGraphicsDriver()->Flip(sync);
+  gl2d_state.parts_since_swap = false;
 }
 
 void ForgetPictureObjects() {

@@ -357,6 +357,7 @@ bool PresentScrolled(gl_frame& frame, int sync) {
   s.clip.reset();
   if (FlipRegions(Regions(scroll.rects, height))) {
     s.back_partial = true;
+    s.parts_since_swap = true;
   } else {
     RunReusing(frame);
     ShowPicture(sync);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tests/draw/screen_pixel.h"
 #include "tests/shell/game_fixture.h"
 
 using namespace shell_test;
@@ -118,6 +119,26 @@ TEST_F(AnyWindow, AResizeWhileCarryingKeepsThePieceUnderThePointer) {
   EXPECT_NEAR(sx, MouseX() - grab_x, 1);
   EXPECT_NEAR(sy, MouseY() - grab_y, 1);
   EXPECT_EQ(play.dragged, 1);
+}
+
+// A resize after frames presented in parts (which swap no buffers) shows the next frame whole at
+// the window's new size: none of the window beyond the old size stays as it was.
+TEST_F(AnyWindow, AResizeAfterFramesPresentedInPartsShowsTheWholeFrame) {
+  FinishOpeningFlight();
+  ResizeTo(800, 600);
+  const int partial = FrameCounts().partial;
+  Key('C');  // the swatch, a change in one corner
+  Turn();
+  ASSERT_GT(FrameCounts().partial, partial);
+  CommandOutput("xdotool windowsize " + id_ + " 1000 700");
+  ASSERT_TRUE(RunUntil([] { return GraphicsWidth() == 1000 && GraphicsHeight() == 700; }));
+  for (int i = 0; i < 3; ++i) Turn();
+  const std::vector<uint32_t> shown = ShownWindowPixels();
+  ASSERT_EQ(shown.size(), 1000u * 700u);
+  const uint32_t table = shown[5 * 1000 + 5];  // the table colour around the small jigsaw
+  EXPECT_NE(table, 0u);
+  for (const auto& [x, y] : {std::pair{950, 650}, std::pair{950, 5}, std::pair{5, 650}})
+    EXPECT_EQ(shown[y * 1000 + x], table) << x << ", " << y;
 }
 
 // The box view, opened from a table that fills a bigger window, lays its rows out within the
