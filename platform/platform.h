@@ -394,8 +394,6 @@ void GraphicsPixelSize(int& width, int& height);
 // True once after the current context's window was uncovered, resized or restored: what it
 // showed may be gone, so the next frame must be presented even when it repeats the last.
 bool GraphicsExposed();
-// True once after the current context's window changed size.
-bool GraphicsResized();
 
 // How frames reach the windows the driver opened. Laid out (the start value): the picture keeps
 // the size the display was opened at (GraphicsWidth() x GraphicsHeight()) and is drawn centred

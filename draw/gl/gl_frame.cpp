@@ -447,9 +447,10 @@ void SwapInShown() {
 void PresentFrame(int sync) {
   auto& s = gl2d_state;
   auto& frame = s.frame;
-  // A resize the game's size does not follow (a laid-out picture in a bigger window).
-  if (GraphicsResized()) SwapInShown();
   const bool exposed = GraphicsExposed();
+  // A resize the game's size does not follow (a laid-out picture in a bigger window) shows here
+  // only as an exposure; swapping the picture on show in again is harmless after any other.
+  if (exposed) SwapInShown();
   const bool repeat = s.reuse && !frame.forced && !exposed && s.shown_seq == GraphicsSeq() &&
                       StartsWithFullClear(frame) && frame.commands.size() == s.shown.commands.size() &&
                       SharedStart(frame, s.shown) == frame.commands.size();

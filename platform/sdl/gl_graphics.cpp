@@ -289,17 +289,6 @@ void MarkExposed(SDL_Window* window) {
   if (auto* record = RecordOf(window)) record->exposed = true;
 }
 
-void MarkResized(SDL_Window* window) {
-  if (auto* record = RecordOf(window)) record->resized = true;
-}
-
-bool GraphicsResized() {
-  auto* record = sdl.contexts.current;
-  if (!record || !record->resized) return false;
-  record->resized = false;
-  return true;
-}
-
 bool CurrentPictureSize(int& width, int& height, int& shown_width, int& shown_height) {
   const gl_context_record* record = sdl.contexts.current;
   if (!record) return false;

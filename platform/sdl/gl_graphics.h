@@ -18,7 +18,6 @@ struct gl_context_record {
   TSdlWindow own_window;  // empty for kind 1
   TSdlGLContext context;
   bool exposed = false;  // the window may have lost what it showed
-  bool resized = false;  // the window changed size
 };
 
 // Pointer positions between the window's coordinates and the picture's, for windows whose
@@ -31,8 +30,6 @@ void PictureToWindow(SDL_Window* window, int& x, int& y);
 bool CurrentPictureSize(int& width, int& height, int& shown_width, int& shown_height);
 // Notes that a window of ours was uncovered, resized or restored.
 void MarkExposed(SDL_Window* window);
-// Notes that a window of ours changed size.
-void MarkResized(SDL_Window* window);
 
 class TGLGraphics : public TGraphics {
  public:

@@ -140,7 +140,6 @@ void TSDLSystemDriver::Dispatch(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           if (window) SDL_GL_GetDrawableSize(window, &x, &y);
-          MarkResized(window);
           Emit(EVENT_WINDOWSIZE, 0, x, y);
           [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
