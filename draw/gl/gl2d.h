@@ -42,6 +42,15 @@ struct gl_vertex {
   bool operator==(const gl_vertex&) const = default;
 };
 
+// A rectangle of picture pixels, y down: x0, y0 inside, x1, y1 just outside.
+struct gl_rect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  bool Overlaps(const gl_rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  bool Contains(const gl_rect& o) const { return x0 <= o.x0 && o.x1 <= x1 && y0 <= o.y0 && o.y1 <= y1; }
+  double Area() const { return static_cast<double>(x1 - x0) * (y1 - y0); }
+  bool operator==(const gl_rect&) const = default;
+};
 // One drawing operation as recorded: its shape, vertices, texture and state.
 struct gl_command {
   gl_shape shape = gl_shape::clear;
@@ -50,6 +59,8 @@ struct gl_command {
   unsigned texture_name = 0;
   gl_sampling sampling = gl_sampling::own;
   uint32_t first = 0, count = 0;  // range of the frame's vertices
+  // Picture pixels it surely paints over whatever lies beneath (opaque texels only); may be empty.
+  gl_rect covers;
   bool operator==(const gl_command&) const = default;
 };
 
@@ -160,6 +171,7 @@ class TGLImageFrame : public TImageFrame, public std::enable_shared_from_this<TG
   uint64_t serial = 0;  // never reused: tells recorded frames apart where names repeat
   std::shared_ptr<gl_atlas_page> page;  // the atlas page holding it, or nullptr: its own texture
   int cell = -1;                        // its cell on the page
+  gl_rect opaque;                       // a large rectangle of the picture's pixels, all opaque
 };
 
 // ---- Atlas pages (gl_atlas.cpp) ----
@@ -281,15 +293,6 @@ void SwapInShown();
 
 // ---- Drawing and presenting only what changed (gl_damage.cpp) ----
 
-// A rectangle of picture pixels, y down: x0, y0 inside, x1, y1 just outside.
-struct gl_rect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool Empty() const { return x1 <= x0 || y1 <= y0; }
-  bool Overlaps(const gl_rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-  bool Contains(const gl_rect& o) const { return x0 <= o.x0 && o.x1 <= x1 && y0 <= o.y0 && o.y1 <= y1; }
-  double Area() const { return static_cast<double>(x1 - x0) * (y1 - y0); }
-  bool operator==(const gl_rect&) const = default;
-};
 // The smallest rectangle holding both (either may be empty).
 gl_rect Union(const gl_rect& a, const gl_rect& b);
 // The part of a within r (empty where they do not overlap).

@@ -159,6 +159,34 @@ void Upload(const gl_atlas_page& page, const gl_atlas_cell& cell, const TPixmap&
   }
 }
 
+// A large rectangle of opaque pixels (RGBA8888), grown from the picture's centre a row or
+// column at a time while the next one is opaque throughout: a piece's body between its blanks.
+// Empty when the centre is not opaque.
+gl_rect OpaqueInterior(const TPixmap& picture) {
+  const auto opaque = [&picture](int x, int y) { return picture.PixelPtr(x, y)[3] == 255; };
+  const int cx = picture.width / 2, cy = picture.height / 2;
+  if (!opaque(cx, cy)) return {};
+  gl_rect r{cx, cy, cx + 1, cy + 1};
+  const auto column = [&](int x) {
+    for (int y = r.y0; y < r.y1; ++y)
+      if (!opaque(x, y)) return false;
+    return true;
+  };
+  const auto row = [&](int y) {
+    for (int x = r.x0; x < r.x1; ++x)
+      if (!opaque(x, y)) return false;
+    return true;
+  };
+  for (bool grew = true; grew;) {
+    grew = false;
+    if (r.x0 > 0 && column(r.x0 - 1)) --r.x0, grew = true;
+    if (r.x1 < picture.width && column(r.x1)) ++r.x1, grew = true;
+    if (r.y0 > 0 && row(r.y0 - 1)) --r.y0, grew = true;
+    if (r.y1 < picture.height && row(r.y1)) ++r.y1, grew = true;
+  }
+  return r;
+}
+
 }  // namespace
 
 gl_atlas_page::~gl_atlas_page() {
@@ -191,7 +219,9 @@ std::shared_ptr<TGLImageFrame> TGLImageFrame::CreateOnAtlas(const std::shared_pt
     cell = Place(*page, cw, ch);
   }
   const gl_atlas_cell& c = page->cells[static_cast<size_t>(cell)];
-  Upload(*page, c, pixmap->format == PF_RGBA8888 ? *pixmap : *pixmap->Convert(PF_RGBA8888));
+  const std::shared_ptr<TPixmap> converted = pixmap->format == PF_RGBA8888 ? nullptr : pixmap->Convert(PF_RGBA8888);
+  const TPixmap& rgba = converted ? *converted : *pixmap;
+  Upload(*page, c, rgba);
 
   auto frame = std::make_shared<TGLImageFrame>();
   frame->name = page->name;
@@ -205,6 +235,7 @@ std::shared_ptr<TGLImageFrame> TGLImageFrame::CreateOnAtlas(const std::shared_pt
   frame->serial = NextFrameSerial();
   frame->page = std::move(page);
   frame->cell = cell;
+  frame->opaque = OpaqueInterior(rgba);
   return frame;
 }
 

@@ -75,6 +75,47 @@ bool DrawnSmaller(const std::array<gl_vertex, 4>& quad, float source_w, float so
   return length(quad[0], quad[1]) < source_w * kOneToOne || length(quad[0], quad[3]) < source_h * kOneToOne;
 }
 
+// The picture pixels a textured quad surely paints with its frame's opaque texels, whatever lies
+// beneath: the opaque rectangle less a texel all round, mapped through the quad, less the reach of
+// the reduced levels' soft edges. Empty for a quad turned off the axes or showing part of its
+// picture, a translucent colour, a blend that lets the picture beneath show through even opaque
+// texels, or a resolution other than the picture's.
+gl_rect OpaqueCover(const TGLImageFrame& frame, const gl_command& command, const std::array<gl_vertex, 4>& quad) {
+  const gl_draw_state& state = command.state;
+  const int blend = state.blend;
+  if (frame.opaque.Empty() || state.color[3] != 255 ||
+      (blend != MaskBlend && blend != AlphaBlend && blend != kPremultipliedBlend) ||
+      state.ortho_width != static_cast<float>(GraphicsWidth()) ||
+      state.ortho_height != static_cast<float>(GraphicsHeight()))
+    return {};
+  const gl_vertex& p = quad[0];
+  const gl_vertex a{quad[1].x - p.x, quad[1].y - p.y, quad[1].u - p.u, quad[1].v - p.v};
+  const gl_vertex b{quad[3].x - p.x, quad[3].y - p.y, quad[3].u - p.u, quad[3].v - p.v};
+  const float det = a.u * b.v - b.u * a.v;
+  if ((a.x != 0 && a.y != 0) || (b.x != 0 && b.y != 0) || det == 0) return {};
+  const gl_rect& o = frame.opaque;
+  const float u0 = frame.u0 + static_cast<float>(o.x0 + 1) * frame.uscale;
+  const float u1 = frame.u0 + static_cast<float>(o.x1 - 1) * frame.uscale;
+  const float v0 = frame.v0 + static_cast<float>(o.y0 + 1) * frame.vscale;
+  const float v1 = frame.v0 + static_cast<float>(o.y1 - 1) * frame.vscale;
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (const float u : {u0, u1}) {
+    for (const float v : {v0, v1}) {
+      // (u, v) as p + s a + t b.
+      const float s = ((u - p.u) * b.v - (v - p.v) * b.u) / det;
+      const float t = (a.u * (v - p.v) - a.v * (u - p.u)) / det;
+      if (s < 0 || s > 1 || t < 0 || t > 1) return {};
+      const float x = p.x + s * a.x + t * b.x, y = p.y + s * a.y + t * b.y;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  }
+  // Two levels blended, each sampled between texels up to four times the drawn size apart.
+  const float reach = command.sampling == gl_sampling::reduced ? 8.0f : 0.0f;
+  const gl_rect covers{static_cast<int>(std::ceil(x0 + reach)), static_cast<int>(std::ceil(y0 + reach)),
+                       static_cast<int>(std::floor(x1 - reach)), static_cast<int>(std::floor(y1 - reach))};
+  return covers.Empty() ? gl_rect{} : covers;
+}
+
 GLenum Mode(gl_shape shape) {
   switch (shape) {
     case gl_shape::points: return GL_POINTS;
@@ -420,6 +461,7 @@ void RecordTextured(const std::shared_ptr<TGLImageFrame>& frame, const std::arra
     state.blend = kPremultipliedBlend;
     for (int k = 0; k < 3; ++k) state.color[k] = static_cast<uint8_t>((state.color[k] * state.color[3] + 127) / 255);
   }
+  command.covers = OpaqueCover(*frame, command, quad);
   gl2d_state.frame.textures.push_back(frame);
 }
 

@@ -2,7 +2,9 @@
 // shift, where the moved picture falls short, and presenting them by having the window system
 // move the pixels on show. Depends on draw/gl/gl2d.h and platform/ (ScrollShown, FlipRegions).
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "draw/gl/gl2d.h"
@@ -276,10 +278,54 @@ bool ScrolledRects(const gl_frame& frame, const gl_frame& shown, int width, int 
 
 namespace {
 
-// Runs, from `from`, the operations whose pixels may reach into r, clipped to r. Textured quads
+// Spans of a line, sorted and apart: from the first pixel to just past the last.
+using spans = std::vector<std::pair<int, int>>;
+
+bool SpanCovered(const spans& covered, int x0, int x1) {
+  const auto it = std::upper_bound(covered.begin(), covered.end(), std::make_pair(x0, INT_MAX));
+  return it != covered.begin() && std::prev(it)->second >= x1;
+}
+
+void AddSpan(spans& covered, int x0, int x1) {
+  auto it = std::lower_bound(covered.begin(), covered.end(), std::make_pair(x0, INT_MIN));
+  if (it != covered.begin() && std::prev(it)->second >= x0) --it;
+  auto end = it;
+  for (; end != covered.end() && end->first <= x1; ++end) x0 = std::min(x0, end->first), x1 = std::max(x1, end->second);
+  covered.insert(covered.erase(it, end), {x0, x1});
+}
+
+// The operations from `from` on that show nothing within r: every pixel they may touch there lies
+// under what later ones surely paint. Judged along r's length by what spans its breadth, r being
+// mostly a strip a few pixels across (a pan's), where pieces lie several deep.
+std::vector<bool> HiddenWithin(const gl_frame& frame, const std::vector<gl_rect>& touched, const gl_rect& r,
+                               size_t from) {
+  std::vector<bool> hidden(frame.commands.size());
+  const bool along_x = r.x1 - r.x0 >= r.y1 - r.y0;
+  const auto length = [along_x](const gl_rect& b) { return along_x ? std::pair(b.x0, b.x1) : std::pair(b.y0, b.y1); };
+  const auto spans_breadth = [along_x, &r](const gl_rect& b) {
+    return along_x ? b.y0 <= r.y0 && b.y1 >= r.y1 : b.x0 <= r.x0 && b.x1 >= r.x1;
+  };
+  spans covered;
+  for (size_t i = frame.commands.size(); i-- > from;) {
+    const gl_command& c = frame.commands[i];
+    const gl_rect within = c.shape == gl_shape::clear ? r : Within(touched[i], r);
+    if (within.Empty()) continue;
+    const auto [x0, x1] = length(within);
+    hidden[i] = SpanCovered(covered, x0, x1);
+    const gl_rect cover = Within(c.covers, r);
+    if (!hidden[i] && !cover.Empty() && spans_breadth(cover)) {
+      const auto [c0, c1] = length(cover);
+      AddSpan(covered, c0, c1);
+    }
+  }
+  return hidden;
+}
+
+// Runs, from `from`, the operations whose pixels may show within r, clipped to r. Textured quads
 // that draw alike go to GL in one call: a quad joins the last call of its kind unless a call
 // after that one overlaps it within r, so nothing drawn beneath it comes to lie above.
 void RunInside(const gl_frame& frame, const std::vector<gl_rect>& touched, const gl_rect& r, size_t from) {
+  const std::vector<bool> hidden = HiddenWithin(frame, touched, r, from);
   gl2d_state.clip = GLRegion(r, GraphicsHeight());
   struct call {
     size_t command;   // the first operation; a textured quad's kind
@@ -293,7 +339,7 @@ void RunInside(const gl_frame& frame, const std::vector<gl_rect>& touched, const
   for (size_t i = from; i < frame.commands.size(); ++i) {
     const gl_command& c = frame.commands[i];
     const bool clear = c.shape == gl_shape::clear;
-    if (!clear && !touched[i].Overlaps(r)) continue;
+    if (hidden[i] || (!clear && !touched[i].Overlaps(r))) continue;
     const gl_rect bounds = clear ? r : Within(touched[i], r);
     const bool quads = c.shape == gl_shape::quads && c.texture != 0;
     size_t join = calls.size();

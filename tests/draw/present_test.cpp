@@ -94,7 +94,8 @@ TEST_F(PresentTest, DesktopFullScreenShowsThePictureScaledWithBlackBars) {
 // falls short, the window system moving the rest: the window then shows what presenting the
 // frame whole shows, with overlapping pictures that entered and left at the edges, an overlay
 // that stays put and a marker inside it that moves its own way; and a read of the picture sees
-// it too.
+// it too. Pictures hidden under the opaque middles of later ones are left out where it is drawn,
+// at their own size and drawn smaller (from the reduced levels, whose soft edges reach further).
 TEST_F(PresentTest, MovedFrameShowsWhatTheWholeFrameShows) {
   if (!CanFlipRegions()) GTEST_SKIP() << "no presenting in regions here";
   std::vector<std::shared_ptr<TImage>> pictures;
@@ -104,10 +105,12 @@ TEST_F(PresentTest, MovedFrameShowsWhatTheWholeFrameShows) {
     for (int y = 6; y < 54; ++y) pixmap->WritePixel(6 + y % 58, y, 0xFFFFFFFFu);  // a line that shows a shift
     pictures.push_back(TImage::Load(pixmap, FilteredImage, 0, 0, 0));
   }
-  auto draw = [&pictures](int dx, int dy, int marker) {
+  float scale = 1;
+  auto draw = [&pictures, &scale](int dx, int dy, int marker) {
     SetClsColor(30, 70, 40);
     Cls();
     SetBlend(MaskBlend);
+    SetScale(scale, scale);
     // Overlapping their neighbours, which are tinted otherwise: drawn out of order, a picture
     // would lie above one drawn after it.
     for (int row = 0; row < kRows; ++row) {
@@ -118,7 +121,7 @@ TEST_F(PresentTest, MovedFrameShowsWhatTheWholeFrameShows) {
                   static_cast<float>(-70 + row * 40 + dy), 0);
       }
     }
-    SetColor(255, 255, 255);
+    SetScale(1, 1);
     SetColor(200, 200, 200);
     DrawRect(560, 420, 200, 140);  // the overlay, opaque, where it was, its pixels held
     SetColor(255, 255, 255);
@@ -132,23 +135,27 @@ TEST_F(PresentTest, MovedFrameShowsWhatTheWholeFrameShows) {
     PollSystem();
     return ShownWindowPixels();
   };
-  draw(0, 0, 0);
-  ASSERT_FALSE(shown_after(true).empty());
-  int dx = 0, dy = 0, marker = 0;
-  for (const auto& [step_x, step_y] : std::vector<std::pair<int, int>>{{7, -3}, {-25, 0}, {0, 40}, {13, 11}}) {
-    dx += step_x, dy += step_y, marker += 5;
-    const int moved = FrameCounts().scrolled;
-    draw(dx, dy, marker);
-    const auto moving = shown_after(true);
-    EXPECT_EQ(FrameCounts().scrolled, moved + 1) << step_x << "," << step_y;
-    // A read sees the picture on show, though only parts of it were drawn.
-    const auto read = GrabPixmap(0, 0, 800, 600);
-    std::vector<uint32_t> read_pixels;
-    for (int y = 0; y < 600; ++y)
-      for (int x = 0; x < 800; ++x) read_pixels.push_back(read->ReadPixel(x, y) & 0xFFFFFFu);
-    EXPECT_EQ(read_pixels, moving) << step_x << "," << step_y;
-    draw(dx, dy, marker);
-    EXPECT_EQ(moving, shown_after(false)) << step_x << "," << step_y;
+  for (const float picture_scale : {1.0f, 0.75f}) {
+    scale = picture_scale;
+    draw(0, 0, 0);
+    ASSERT_FALSE(shown_after(true).empty());
+    int dx = 0, dy = 0, marker = 0;
+    for (const auto& [step_x, step_y] :
+         std::vector<std::pair<int, int>>{{7, -3}, {-25, 0}, {0, 40}, {13, 11}}) {
+      dx += step_x, dy += step_y, marker += 5;
+      const int moved = FrameCounts().scrolled;
+      draw(dx, dy, marker);
+      const auto moving = shown_after(true);
+      EXPECT_EQ(FrameCounts().scrolled, moved + 1) << scale << ": " << step_x << "," << step_y;
+      // A read sees the picture on show, though only parts of it were drawn.
+      const auto read = GrabPixmap(0, 0, 800, 600);
+      std::vector<uint32_t> read_pixels;
+      for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) read_pixels.push_back(read->ReadPixel(x, y) & 0xFFFFFFu);
+      EXPECT_EQ(read_pixels, moving) << scale << ": " << step_x << "," << step_y;
+      draw(dx, dy, marker);
+      EXPECT_EQ(moving, shown_after(false)) << scale << ": " << step_x << "," << step_y;
+    }
   }
 }
 
