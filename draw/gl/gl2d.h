@@ -31,8 +31,10 @@ struct gl_draw_state {
 enum class gl_shape : uint8_t { clear, points, lines, quads, polygon };
 
 // How a textured operation samples: its own texture; an atlas page as its own texture would
-// (level 0); or the page's premultiplied reduced levels, when drawn smaller.
-enum class gl_sampling : uint8_t { own, exact, reduced };
+// (level 0, bilinear); level 0 one texel to a pixel with texel centres on pixel centres, where
+// nearest sampling gives what bilinear gives at a fraction of a software renderer's cost; or the
+// page's premultiplied reduced levels, when drawn smaller.
+enum class gl_sampling : uint8_t { own, exact, aligned, reduced };
 
 // The blend mode of reduced atlas drawing: premultiplied source over the picture.
 constexpr int kPremultipliedBlend = -1;
@@ -193,11 +195,12 @@ struct gl_atlas_page {
   int next_y = 0;
   std::vector<gl_atlas_shelf> shelves;
   std::vector<gl_atlas_cell> cells;
-  gl_sampling min_filter = gl_sampling::exact;  // the sampling GL's filter and base level are set to
+  gl_sampling sampling = gl_sampling::exact;  // the sampling GL's filters and base level are set to
   ~gl_atlas_page();
 };
-// Sets the page texture bound now to sample as the operation asks (no call when it does).
-void SelectSampling(const gl_command& command);
+// Sets the atlas page texture `name`, bound now, to sample so (no call when it does; nothing
+// for own textures).
+void SelectSampling(unsigned name, gl_sampling sampling);
 // The next serial for a texture or atlas frame.
 uint64_t NextFrameSerial();
 
@@ -272,11 +275,14 @@ void ApplyState(const gl_draw_state& state);
 void RunRecorded();
 // Runs one recorded operation that is not a textured quad.
 void RunCommand(const gl_frame& frame, const gl_command& command);
-// b is a textured quad that draws as a does: same texture, sampling and state.
+// b is a textured quad that draws as a does: same texture, state and sampling, taking level 0
+// exact and aligned alike (a run of both samples exact).
 bool DrawsAlike(const gl_command& a, const gl_command& b);
-// Textured quads drawn alike (first's texture, sampling and state) in one call: count
+// The sampling of a run of quads drawn alike that was `run` and takes `next` too.
+gl_sampling RunSampling(gl_sampling run, gl_sampling next);
+// Textured quads drawn alike (first's texture and state) in one call, sampled so: count
 // vertices from `vertices` on.
-void DrawQuadArray(const gl_command& first, const gl_vertex* vertices, uint32_t count);
+void DrawQuadArray(const gl_command& first, gl_sampling sampling, const gl_vertex* vertices, uint32_t count);
 // The frame starts by clearing the whole picture: it does not depend on what the buffer held.
 bool StartsWithFullClear(const gl_frame& frame);
 // Draws a frame that starts with a full clear whole, from the kept picture where it holds the

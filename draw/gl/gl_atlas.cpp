@@ -239,16 +239,19 @@ std::shared_ptr<TGLImageFrame> TGLImageFrame::CreateOnAtlas(const std::shared_pt
   return frame;
 }
 
-void SelectSampling(const gl_command& command) {
-  if (command.sampling == gl_sampling::own) return;
+void SelectSampling(unsigned name, gl_sampling sampling) {
+  if (sampling == gl_sampling::own) return;
   for (const auto& weak : gl2d_state.atlas) {
     const auto page = weak.lock();
-    if (!page || page->name != command.texture_name) continue;
-    if (page->min_filter != command.sampling) {
-      const bool reduced = command.sampling == gl_sampling::reduced;
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, reduced ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    if (!page || page->name != name) continue;
+    if (page->sampling != sampling) {
+      const bool reduced = sampling == gl_sampling::reduced;
+      const bool aligned = sampling == gl_sampling::aligned;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                      reduced ? GL_LINEAR_MIPMAP_LINEAR : aligned ? GL_NEAREST : GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, aligned ? GL_NEAREST : GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, reduced ? 1 : 0);
-      page->min_filter = command.sampling;
+      page->sampling = sampling;
     }
     return;
   }

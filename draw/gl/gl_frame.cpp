@@ -116,6 +116,29 @@ gl_rect OpaqueCover(const TGLImageFrame& frame, const gl_command& command, const
   return covers.Empty() ? gl_rect{} : covers;
 }
 
+// The quad shows its picture one texel to a pixel, turned by quarter turns at most, with every
+// pixel centre on a texel centre: its vertices on whole pixels and whole texels, its sides as
+// long in pixels as in texels.
+bool TexelsOnPixels(const TGLImageFrame& frame, const std::array<gl_vertex, 4>& quad) {
+  const gl_draw_state& state = gl2d_state.wanted;
+  if (state.ortho_width != static_cast<float>(GraphicsWidth()) ||
+      state.ortho_height != static_cast<float>(GraphicsHeight()))
+    return false;
+  constexpr float kNear = 1.0f / 1024;
+  const auto whole = [](float v) { return std::abs(v - std::round(v)) <= kNear; };
+  for (const gl_vertex& q : quad) {
+    if (!whole(q.x) || !whole(q.y) || !whole(q.u / frame.uscale) || !whole(q.v / frame.vscale)) return false;
+  }
+  // Each side along one axis on the picture and one in the texture, as long in both.
+  for (const int k : {1, 3}) {
+    const float dx = quad[k].x - quad[0].x, dy = quad[k].y - quad[0].y;
+    const float du = (quad[k].u - quad[0].u) / frame.uscale, dv = (quad[k].v - quad[0].v) / frame.vscale;
+    if ((dx != 0 && dy != 0) || (du != 0 && dv != 0) || std::abs(std::abs(dx + dy) - std::abs(du + dv)) > kNear)
+      return false;
+  }
+  return true;
+}
+
 GLenum Mode(gl_shape shape) {
   switch (shape) {
     case gl_shape::points: return GL_POINTS;
@@ -140,14 +163,19 @@ void RunCommand(const gl_frame& frame, const gl_command& command) {
 }
 
 bool DrawsAlike(const gl_command& a, const gl_command& b) {
+  const auto level0 = [](gl_sampling s) { return s == gl_sampling::aligned ? gl_sampling::exact : s; };
   return b.shape == gl_shape::quads && b.texture != 0 && b.texture_name == a.texture_name &&
-         b.sampling == a.sampling && b.state == a.state;
+         level0(b.sampling) == level0(a.sampling) && b.state == a.state;
 }
 
-void DrawQuadArray(const gl_command& first, const gl_vertex* vertices, uint32_t count) {
+gl_sampling RunSampling(gl_sampling run, gl_sampling next) {
+  return run == next ? run : gl_sampling::exact;
+}
+
+void DrawQuadArray(const gl_command& first, gl_sampling sampling, const gl_vertex* vertices, uint32_t count) {
   ApplyState(first.state);
   BindTexture(first.texture_name);
-  SelectSampling(first);
+  SelectSampling(first.texture_name, sampling);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glVertexPointer(2, GL_FLOAT, sizeof(gl_vertex), &vertices->x);
@@ -174,10 +202,12 @@ void Run(const gl_frame& frame, size_t from, size_t to) {
       continue;
     }
     size_t end = i + 1;
-    while (end < to && Continues(frame.commands[end - 1], frame.commands[end])) ++end;
+    gl_sampling sampling = command.sampling;
+    for (; end < to && Continues(frame.commands[end - 1], frame.commands[end]); ++end)
+      sampling = RunSampling(sampling, frame.commands[end].sampling);
     const gl_command& last = frame.commands[end - 1];
     // A run of textured quads on one atlas page is one draw call from the frame's array.
-    DrawQuadArray(command, &frame.vertices[command.first], last.first + last.count - command.first);
+    DrawQuadArray(command, sampling, &frame.vertices[command.first], last.first + last.count - command.first);
     i = end;
   }
 }
@@ -453,7 +483,11 @@ void RecordTextured(const std::shared_ptr<TGLImageFrame>& frame, const std::arra
   const bool reduced = frame->page && (blend == MaskBlend || blend == AlphaBlend) &&
                        DrawnSmaller(quad, source_w, source_h);
   gl_command& command = Record(gl_shape::quads, frame->serial, frame->name, quad.data(), quad.size());
-  if (frame->page) command.sampling = reduced ? gl_sampling::reduced : gl_sampling::exact;
+  if (frame->page) {
+    command.sampling = reduced                          ? gl_sampling::reduced
+                       : TexelsOnPixels(*frame, quad) ? gl_sampling::aligned
+                                                      : gl_sampling::exact;
+  }
   // Reduced edges are soft: blended rather than cut at one half, and premultiplied, so the
   // colour and alpha acting on the texels are too.
   if (reduced) {

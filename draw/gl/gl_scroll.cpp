@@ -330,6 +330,7 @@ void RunInside(const gl_frame& frame, const std::vector<gl_rect>& touched, const
   struct call {
     size_t command;   // the first operation; a textured quad's kind
     bool quads;
+    gl_sampling sampling;
     gl_rect bounds;   // what the call's operations reach within r
     // Copied together: indices into the frame's array would have GL fetch and transform every
     // vertex between the lowest and the highest, most of the frame for a thin strip.
@@ -350,9 +351,10 @@ void RunInside(const gl_frame& frame, const std::vector<gl_rect>& touched, const
       }
       if (calls[k].bounds.Overlaps(bounds)) break;
     }
-    if (join == calls.size()) calls.push_back({i, quads, {}, {}});
+    if (join == calls.size()) calls.push_back({i, quads, c.sampling, {}, {}});
     call& to = calls[join];
     to.bounds = Union(to.bounds, bounds);
+    to.sampling = RunSampling(to.sampling, c.sampling);
     if (quads) {
       const auto first = frame.vertices.begin() + c.first;
       to.vertices.insert(to.vertices.end(), first, first + c.count);
@@ -360,7 +362,8 @@ void RunInside(const gl_frame& frame, const std::vector<gl_rect>& touched, const
   }
   for (const call& run : calls) {
     if (run.quads) {
-      DrawQuadArray(frame.commands[run.command], run.vertices.data(), static_cast<uint32_t>(run.vertices.size()));
+      DrawQuadArray(frame.commands[run.command], run.sampling, run.vertices.data(),
+                    static_cast<uint32_t>(run.vertices.size()));
     } else {
       RunCommand(frame, frame.commands[run.command]);
     }

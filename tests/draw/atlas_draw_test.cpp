@@ -54,40 +54,48 @@ uint32_t Darkest(int x, int y, int w, int h) {
 
 TEST_F(AtlasDrawTest, PicturesDrawnOneToOneShowThePixelsOfTheirOwnTexturesInOneRun) {
   // Odd and even sizes (a centred handle then falls between texels), every quarter turn,
-  // whole and fractional places all over the window.
+  // whole and fractional places all over the window; and of them the even ones at whole places,
+  // every texel centre on a pixel centre, which sample their page nearest.
   struct placed {
     std::shared_ptr<TImage> image;
     float x, y;
     int turns;
   };
-  std::vector<placed> pieces;
+  std::vector<placed> pieces, aligned;
   for (int i = 0; i < 48; ++i) {
     const int w = 60 + (i * 7) % 71, h = 60 + (i * 11) % 71;
     const float fraction = i % 5 == 4 ? 0.25f : 0.0f;
     pieces.push_back({Piece(w, h, i), static_cast<float>(70 + (i % 8) * 95) + fraction,
                       static_cast<float>(70 + (i / 8) * 92) + fraction, i % 4});
+    if (w % 2 == 0 && h % 2 == 0 && fraction == 0) aligned.push_back(pieces.back());
   }
-  SetClsColor(30, 60, 90);
-  Cls();
-  const int runs = gl2d_state.batches;
-  for (const auto& p : pieces) {
-    SetRotation(static_cast<float>(p.turns * 90));
-    DrawImage(p.image, p.x, p.y);
-  }
-  const auto atlas = Screen();
-  EXPECT_EQ(gl2d_state.batches - runs, 1) << "one page, one run";
+  ASSERT_GT(aligned.size(), 3u);
+  for (const auto& [set, sampling] :
+       {std::pair(pieces, gl_sampling::exact), std::pair(aligned, gl_sampling::aligned)}) {
+    SetClsColor(30, 60, 90);
+    Cls();
+    const int runs = gl2d_state.batches;
+    for (const auto& p : set) {
+      SetRotation(static_cast<float>(p.turns * 90));
+      DrawImage(p.image, p.x, p.y);
+    }
+    const auto atlas = Screen();
+    EXPECT_EQ(gl2d_state.batches - runs, 1) << "one page, one run";
+    ASSERT_EQ(gl2d_state.atlas.size(), 1u);
+    EXPECT_EQ(gl2d_state.atlas[0].lock()->sampling, sampling);
 
-  Cls();
-  for (const auto& p : pieces) {
-    SetRotation(static_cast<float>(p.turns * 90));
-    auto own = TGLImageFrame::CreateFromPixmap(p.image->pixmaps[0], p.image->flags);
-    const float x0 = -p.image->handle_x, y0 = -p.image->handle_y;
-    const auto w = static_cast<float>(p.image->width), h = static_cast<float>(p.image->height);
-    own->Draw(x0, y0, x0 + w, y0 + h, p.x, p.y, 0, 0, w, h);
-    FinishDrawing();
+    Cls();
+    for (const auto& p : set) {
+      SetRotation(static_cast<float>(p.turns * 90));
+      auto own = TGLImageFrame::CreateFromPixmap(p.image->pixmaps[0], p.image->flags);
+      const float x0 = -p.image->handle_x, y0 = -p.image->handle_y;
+      const auto w = static_cast<float>(p.image->width), h = static_cast<float>(p.image->height);
+      own->Draw(x0, y0, x0 + w, y0 + h, p.x, p.y, 0, 0, w, h);
+      FinishDrawing();
+    }
+    SetRotation(0);
+    EXPECT_EQ(Differences(*atlas, *Screen()), 0);
   }
-  SetRotation(0);
-  EXPECT_EQ(Differences(*atlas, *Screen()), 0);
 }
 
 TEST_F(AtlasDrawTest, PieceDrawnSmallerKeepsItsColourToTheEdge) {
