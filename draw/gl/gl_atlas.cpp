@@ -166,23 +166,19 @@ gl_rect OpaqueInterior(const TPixmap& picture) {
   const auto opaque = [&picture](int x, int y) { return picture.PixelPtr(x, y)[3] == 255; };
   const int cx = picture.width / 2, cy = picture.height / 2;
   if (!opaque(cx, cy)) return {};
+  const auto all_opaque = [&opaque](const gl_rect& band) {
+    for (int y = band.y0; y < band.y1; ++y)
+      for (int x = band.x0; x < band.x1; ++x)
+        if (!opaque(x, y)) return false;
+    return true;
+  };
   gl_rect r{cx, cy, cx + 1, cy + 1};
-  const auto column = [&](int x) {
-    for (int y = r.y0; y < r.y1; ++y)
-      if (!opaque(x, y)) return false;
-    return true;
-  };
-  const auto row = [&](int y) {
-    for (int x = r.x0; x < r.x1; ++x)
-      if (!opaque(x, y)) return false;
-    return true;
-  };
   for (bool grew = true; grew;) {
     grew = false;
-    if (r.x0 > 0 && column(r.x0 - 1)) --r.x0, grew = true;
-    if (r.x1 < picture.width && column(r.x1)) ++r.x1, grew = true;
-    if (r.y0 > 0 && row(r.y0 - 1)) --r.y0, grew = true;
-    if (r.y1 < picture.height && row(r.y1)) ++r.y1, grew = true;
+    if (r.x0 > 0 && all_opaque({r.x0 - 1, r.y0, r.x0, r.y1})) --r.x0, grew = true;
+    if (r.x1 < picture.width && all_opaque({r.x1, r.y0, r.x1 + 1, r.y1})) ++r.x1, grew = true;
+    if (r.y0 > 0 && all_opaque({r.x0, r.y0 - 1, r.x1, r.y0})) --r.y0, grew = true;
+    if (r.y1 < picture.height && all_opaque({r.x0, r.y1, r.x1, r.y1 + 1})) ++r.y1, grew = true;
   }
   return r;
 }

@@ -75,6 +75,12 @@ bool DrawnSmaller(const std::array<gl_vertex, 4>& quad, float source_w, float so
   return length(quad[0], quad[1]) < source_w * kOneToOne || length(quad[0], quad[3]) < source_h * kOneToOne;
 }
 
+// The state's coordinates are the picture's pixels: drawn at the resolution the picture has.
+bool UnitIsPixel(const gl_draw_state& state) {
+  return state.ortho_width == static_cast<float>(GraphicsWidth()) &&
+         state.ortho_height == static_cast<float>(GraphicsHeight());
+}
+
 // The picture pixels a textured quad surely paints with its frame's opaque texels, whatever lies
 // beneath: the opaque rectangle less a texel all round, mapped through the quad, less the reach of
 // the reduced levels' soft edges. Empty for a quad turned off the axes or showing part of its
@@ -84,9 +90,7 @@ gl_rect OpaqueCover(const TGLImageFrame& frame, const gl_command& command, const
   const gl_draw_state& state = command.state;
   const int blend = state.blend;
   if (frame.opaque.Empty() || state.color[3] != 255 ||
-      (blend != MaskBlend && blend != AlphaBlend && blend != kPremultipliedBlend) ||
-      state.ortho_width != static_cast<float>(GraphicsWidth()) ||
-      state.ortho_height != static_cast<float>(GraphicsHeight()))
+      (blend != MaskBlend && blend != AlphaBlend && blend != kPremultipliedBlend) || !UnitIsPixel(state))
     return {};
   const gl_vertex& p = quad[0];
   const gl_vertex a{quad[1].x - p.x, quad[1].y - p.y, quad[1].u - p.u, quad[1].v - p.v};
@@ -119,11 +123,8 @@ gl_rect OpaqueCover(const TGLImageFrame& frame, const gl_command& command, const
 // The quad shows its picture one texel to a pixel, turned by quarter turns at most, with every
 // pixel centre on a texel centre: its vertices on whole pixels and whole texels, its sides as
 // long in pixels as in texels.
-bool TexelsOnPixels(const TGLImageFrame& frame, const std::array<gl_vertex, 4>& quad) {
-  const gl_draw_state& state = gl2d_state.wanted;
-  if (state.ortho_width != static_cast<float>(GraphicsWidth()) ||
-      state.ortho_height != static_cast<float>(GraphicsHeight()))
-    return false;
+bool TexelsOnPixels(const TGLImageFrame& frame, const gl_command& command, const std::array<gl_vertex, 4>& quad) {
+  if (!UnitIsPixel(command.state)) return false;
   constexpr float kNear = 1.0f / 1024;
   const auto whole = [](float v) { return std::abs(v - std::round(v)) <= kNear; };
   for (const gl_vertex& q : quad) {
@@ -484,9 +485,9 @@ void RecordTextured(const std::shared_ptr<TGLImageFrame>& frame, const std::arra
                        DrawnSmaller(quad, source_w, source_h);
   gl_command& command = Record(gl_shape::quads, frame->serial, frame->name, quad.data(), quad.size());
   if (frame->page) {
-    command.sampling = reduced                          ? gl_sampling::reduced
-                       : TexelsOnPixels(*frame, quad) ? gl_sampling::aligned
-                                                      : gl_sampling::exact;
+    command.sampling = reduced                                 ? gl_sampling::reduced
+                       : TexelsOnPixels(*frame, command, quad) ? gl_sampling::aligned
+                                                               : gl_sampling::exact;
   }
   // Reduced edges are soft: blended rather than cut at one half, and premultiplied, so the
   // colour and alpha acting on the texels are too.
