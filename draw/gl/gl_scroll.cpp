@@ -112,6 +112,16 @@ void Add(std::vector<gl_rect>& rects, const gl_rect& r) {
   rects.push_back(r);
 }
 
+// Adds what of r lies beside the held pixels: what changes within them, the overlay's own
+// operations on, is found by comparing those (AddHeldChanges); the table beneath never shows
+// there. A piece sliding under the overlay thus adds the sliver still beside it, not its box.
+void AddBeside(std::vector<gl_rect>& rects, const gl_rect& r, const gl_rect& held) {
+  if (!r.Overlaps(held)) return Add(rects, r);
+  std::vector<gl_rect> parts;
+  AddOutside(parts, r, held);
+  for (const gl_rect& part : parts) Add(rects, part);
+}
+
 // The strips the shift moves in, first: what entered, culled from the frame on show as wholly
 // outside the picture with a pixel to spare, lies within them, box and all.
 void AddStrips(std::vector<gl_rect>& rects, int dx, int dy, int width, int height) {
@@ -251,10 +261,10 @@ bool ScrolledRects(const gl_frame& frame, const gl_frame& shown, int width, int 
     if (DrawsOnlyInside(shown, shown.commands[i], overlay.held)) return;
     gl_rect r = Touched(shown, i, i + 1, width, height);
     r.x0 += scroll.dx, r.x1 += scroll.dx, r.y0 += scroll.dy, r.y1 += scroll.dy;
-    Add(rects, Clamped(r, width, height));
+    AddBeside(rects, Clamped(r, width, height), overlay.held);
   };
   // Operations pair in order with their moved counterparts; any other operation of either frame
-  // marks its pixels to draw again, but for those that draw on the held pixels alone.
+  // marks its pixels beside the held ones to draw again, none if it draws on those alone.
   uint32_t paired = 0;
   size_t pairs = 0;
   for (uint32_t i = 1; i < frame.commands.size() && rects.size() <= kMostRects; ++i) {
@@ -266,7 +276,7 @@ bool ScrolledRects(const gl_frame& frame, const gl_frame& shown, int width, int 
       paired = k;
       ++pairs;
     } else {
-      Add(rects, Touched(frame, i, i + 1, width, height));
+      AddBeside(rects, Touched(frame, i, i + 1, width, height), overlay.held);
     }
   }
   for (uint32_t m = paired + 1; m < shown.commands.size() && rects.size() <= kMostRects; ++m) shown_only(m);

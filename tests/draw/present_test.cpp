@@ -93,9 +93,10 @@ TEST_F(PresentTest, DesktopFullScreenShowsThePictureScaledWithBlackBars) {
 // A frame moved by whole pixels (the table panned) is drawn and presented only where the move
 // falls short, the window system moving the rest: the window then shows what presenting the
 // frame whole shows, with overlapping pictures that entered and left at the edges, an overlay
-// that stays put and a marker inside it that moves its own way; and a read of the picture sees
-// it too. Pictures hidden under the opaque middles of later ones are left out where it is drawn,
-// at their own size and drawn smaller (from the reduced levels, whose soft edges reach further).
+// that stays put and markers inside it and over its edge that move their own way; and a read
+// of the picture sees it too. Pictures hidden under the opaque middles of later ones are left
+// out where it is drawn, at their own size and drawn smaller (from the reduced levels, whose
+// soft edges reach further).
 TEST_F(PresentTest, MovedFrameShowsWhatTheWholeFrameShows) {
   if (!CanFlipRegions()) GTEST_SKIP() << "no presenting in regions here";
   std::vector<std::shared_ptr<TImage>> pictures;
@@ -128,6 +129,7 @@ TEST_F(PresentTest, MovedFrameShowsWhatTheWholeFrameShows) {
     DrawImage(pictures[0], 680, 470, 0);  // a picture on it that stays
     SetColor(0, 0, 0);
     DrawRect(static_cast<float>(600 + marker), 460, 20, 20);  // and a marker that moves its own way
+    DrawRect(static_cast<float>(540 + marker), 520, 40, 20);  // one over the overlay's edge
   };
   auto shown_after = [](bool reuse) {
     SetFrameReuse(reuse);
