@@ -331,6 +331,28 @@ std::vector<bool> HiddenWithin(const gl_frame& frame, const std::vector<gl_rect>
   return hidden;
 }
 
+// Cuts a quad drawn with its texels on pixels to r, its texture coordinates following: the
+// software renderer then sets up triangles the size of what shows, without the scissor's extra
+// edges, where a pan's strip crosses a piece. The cut corners lie on whole pixels and texels,
+// so the pixels drawn are the same.
+void CutAligned(gl_vertex* quad, const gl_rect& r) {
+  const gl_vertex& p = quad[0];
+  const gl_vertex a{quad[1].x - p.x, quad[1].y - p.y, quad[1].u - p.u, quad[1].v - p.v};
+  const gl_vertex b{quad[3].x - p.x, quad[3].y - p.y, quad[3].u - p.u, quad[3].v - p.v};
+  const gl_vertex& along_x = a.y == 0 ? a : b;
+  const gl_vertex& along_y = a.y == 0 ? b : a;
+  if (along_x.x == 0 || along_y.y == 0) return;
+  const float du_dx = along_x.u / along_x.x, dv_dx = along_x.v / along_x.x;
+  const float du_dy = along_y.u / along_y.y, dv_dy = along_y.v / along_y.y;
+  for (int k = 0; k < 4; ++k) {
+    gl_vertex& q = quad[k];
+    const float shift_x = std::clamp(q.x, static_cast<float>(r.x0), static_cast<float>(r.x1)) - q.x;
+    const float shift_y = std::clamp(q.y, static_cast<float>(r.y0), static_cast<float>(r.y1)) - q.y;
+    q = {q.x + shift_x, q.y + shift_y, q.u + shift_x * du_dx + shift_y * du_dy,
+         q.v + shift_x * dv_dx + shift_y * dv_dy};
+  }
+}
+
 // Runs, from `from`, the operations whose pixels may show within r, clipped to r. Textured quads
 // that draw alike go to GL in one call: a quad joins the last call of its kind unless a call
 // after that one overlaps it within r, so nothing drawn beneath it comes to lie above.
@@ -368,6 +390,7 @@ void RunInside(const gl_frame& frame, const std::vector<gl_rect>& touched, const
     if (quads) {
       const auto first = frame.vertices.begin() + c.first;
       to.vertices.insert(to.vertices.end(), first, first + c.count);
+      if (c.sampling == gl_sampling::aligned) CutAligned(&*(to.vertices.end() - 4), r);
     }
   }
   for (const call& run : calls) {

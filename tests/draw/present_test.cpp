@@ -118,10 +118,12 @@ TEST_F(PresentTest, MovedFrameShowsWhatTheWholeFrameShows) {
       for (int column = 0; column < kColumns; ++column) {
         const int grey = (row + column) % 2 ? 220 : 255;
         SetColor(grey, grey, grey);
+        SetRotation(static_cast<float>((row * kColumns + column) % 4 * 90));  // turned as pieces are
         DrawImage(pictures[row * kColumns + column], static_cast<float>(-90 + column * 50 + dx),
                   static_cast<float>(-70 + row * 40 + dy), 0);
       }
     }
+    SetRotation(0);
     SetScale(1, 1);
     SetColor(200, 200, 200);
     DrawRect(560, 420, 200, 140);  // the overlay, opaque, where it was, its pixels held
