@@ -425,9 +425,12 @@ bool FlipRegions(const std::vector<std::array<int, 4>>& regions);
 // Moves what the current context's window shows by (dx, dy) window pixels (y down) on the
 // window system's side, for a frame that then presents in regions what moved in; the pixels of
 // `held` (x, y, width, height; none when empty) stay as they are. False where FlipRegions
-// cannot present, or where some pixels could not be moved (another window hides their source on
-// a desktop that does not composite): present the frame whole then.
+// cannot present. The move is only asked for: ScrolledWhole, once the regions are presented,
+// waits for it and says whether all pixels moved; where some could not (another window hides
+// their source on a desktop that does not composite) it is false: present the frame whole then.
+// Not waiting in between lets the window system move pixels while the regions are drawn.
 bool ScrollShown(int dx, int dy, const std::array<int, 4>& held);
+bool ScrolledWhole();
 
 // Where a picture of width x height lands in a window of pixel_width x pixel_height: as large
 // as fits with its aspect kept, centred, the rest left for black bars.

@@ -1,6 +1,7 @@
 // Frames that repeat the one on show moved by whole pixels, as panning the table draws them: the
 // shift, where the moved picture falls short, and presenting them by having the window system
-// move the pixels on show. Depends on draw/gl/gl2d.h and platform/ (ScrollShown, FlipRegions).
+// move the pixels on show. Depends on draw/gl/gl2d.h and platform/ (ScrollShown, FlipRegions,
+// ScrolledWhole).
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -437,7 +438,8 @@ bool PresentScrolled(gl_frame& frame, int sync) {
   for (size_t i = 1; i < touched.size(); ++i) touched[i] = Touched(frame, i, i + 1, width, height);
   for (const gl_rect& r : scroll.rects) DrawFrameInside(frame, touched, r);
   s.clip.reset();
-  if (FlipRegions(Regions(scroll.rects, height))) {
+  const bool presented = FlipRegions(Regions(scroll.rects, height));
+  if (ScrolledWhole() && presented) {
     s.back_partial = true;
     s.parts_since_swap = true;
   } else {

@@ -262,6 +262,8 @@ bool ScrollShown(int dx, int dy, const std::array<int, 4>& held) {
   return sdl.contexts.current && X11ScrollWindow(sdl.contexts.current->window, dx, dy, held);
 }
 
+bool ScrolledWhole() { return sdl.contexts.current && X11ScrolledWhole(sdl.contexts.current->window); }
+
 std::shared_ptr<TGraphicsDriver> GLGraphicsDriver() {
   static const auto driver = std::make_shared<TGLGraphicsDriver>();
   return driver;

@@ -123,7 +123,8 @@ bool X11ScrollWindow(SDL_Window* window, int dx, int dy, const std::array<int, 4
   const int y0 = std::max(0, -dy), y1 = std::min(height, height - dy);
   if (x0 >= x1 || y0 >= y1) return true;
   // Where the source is hidden (a window above, without compositing) the server copies nothing
-  // and says so with a GraphicsExpose; taken here, before SDL's event loop drops them.
+  // and says so with a GraphicsExpose, which X11ScrolledWhole takes before SDL's event loop
+  // would drop it.
   XGCValues values;
   values.graphics_exposures = True;
   GC gc = XCreateGC(display, drawable, GCGraphicsExposures, &values);
@@ -141,6 +142,13 @@ bool X11ScrollWindow(SDL_Window* window, int dx, int dy, const std::array<int, 4
   XCopyArea(display, drawable, drawable, gc, x0, y0, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0),
             x0 + dx, y0 + dy);
   XFreeGC(display, gc);
+  return true;
+}
+
+bool X11ScrolledWhole(SDL_Window* window) {
+  Display* display = nullptr;
+  unsigned long drawable = 0;
+  if (!X11WindowOf(window, display, drawable)) return false;
   XSync(display, False);
   bool whole = true;
   XEvent event;

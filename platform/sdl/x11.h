@@ -21,10 +21,12 @@ bool X11CanCopyRegions(SDL_Window* window);
 // Copies the regions (x, y, width, height in GL window pixels, origin bottom-left) of the
 // window's back buffer to the front, leaving the back buffer as it is. False where it cannot.
 bool X11CopyRegions(SDL_Window* window, const std::vector<std::array<int, 4>>& regions);
-// Moves the window's pixels by (dx, dy), y down, on the server, all but those of `held` (x, y,
-// width, height; none when empty), for ScrollShown; false where it cannot or could not move all
-// of them.
+// Asks the server to move the window's pixels by (dx, dy), y down, all but those of `held` (x,
+// y, width, height; none when empty), for ScrollShown; false where it cannot.
 bool X11ScrollWindow(SDL_Window* window, int dx, int dy, const std::array<int, 4>& held);
+// Waits for the server to have done what was asked of it; false where a move asked for since
+// the last call could not move all pixels.
+bool X11ScrolledWhole(SDL_Window* window);
 // False where the window's X display shows two-colour pointers only (no RENDER pointers, or
 // Xcursor told to use core ones), of which SDL would make a picture's pointer all the same;
 // true elsewhere, other video drivers included.

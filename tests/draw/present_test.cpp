@@ -163,4 +163,42 @@ TEST_F(PresentTest, MovedFrameShowsWhatTheWholeFrameShows) {
   }
 }
 
+// A move whose source another window hides (no compositing) leaves the window system nothing
+// to move there: the frame is then presented whole, and nothing stale shows beside that window.
+TEST_F(PresentTest, MoveFromUnderAnotherWindowPresentsTheFrameWhole) {
+  if (!CanFlipRegions()) GTEST_SKIP() << "no presenting in regions here";
+  std::vector<std::shared_ptr<TImage>> pictures;
+  for (int i = 0; i < 48; ++i)
+    pictures.push_back(TImage::Load(FramedPixmap(100, 100, 8, 0xFF000000u | static_cast<uint32_t>(i * 40503)),
+                                    FilteredImage, 0, 0, 0));
+  const auto draw = [&pictures](int dx, int dy) {
+    SetClsColor(30, 70, 40);
+    Cls();
+    for (int i = 0; i < 48; ++i)
+      DrawImage(pictures[i], static_cast<float>(i % 8 * 100 + dx), static_cast<float>(i / 8 * 100 + dy), 0);
+  };
+  const auto shown_after = [](bool reuse) {
+    SetFrameReuse(reuse);
+    Flip(0);
+    PollSystem();
+    return ShownWindowPixels();
+  };
+  constexpr int kX0 = 300, kY0 = 200, kX1 = 460, kY1 = 330;  // the other window
+  draw(0, 0);
+  ASSERT_FALSE(shown_after(true).empty());
+  const WindowCover cover(kX0, kY0, kX1 - kX0, kY1 - kY0);
+  const int moved = FrameCounts().scrolled;
+  draw(-40, 30);
+  auto moving = shown_after(true);
+  EXPECT_EQ(FrameCounts().scrolled, moved + 1);
+  draw(-40, 30);
+  auto whole = shown_after(false);
+  ASSERT_EQ(moving.size(), whole.size());
+  for (size_t i = 0; i < whole.size(); ++i) {
+    const int x = static_cast<int>(i % 800), y = static_cast<int>(i / 800);
+    if (x >= kX0 && x < kX1 && y >= kY0 && y < kY1) moving[i] = whole[i] = 0;  // the other window's
+  }
+  EXPECT_EQ(moving, whole);
+}
+
 }  // namespace

@@ -56,33 +56,74 @@ bool OursAndShown(Display* display, Window window) {
 
 }  // namespace
 
+namespace {
+
+// This process's mapped top-level window, 0 where there is none.
+Window OurWindow(Display* display) {
+  Window root = 0, parent = 0, *children = nullptr, ours = 0;
+  unsigned count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && ours == 0; ++i) {
+      if (OursAndShown(display, children[i])) ours = children[i];
+    }
+    if (children) XFree(children);
+  }
+  return ours;
+}
+
+}  // namespace
+
+WindowCover::WindowCover(int x, int y, int width, int height) {
+  SyncGameConnection();
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  display_ = display;
+  const Window ours = OurWindow(display);
+  int root_x = 0, root_y = 0;
+  Window child = 0;
+  if (ours == 0 ||
+      !XTranslateCoordinates(display, ours, DefaultRootWindow(display), x, y, &root_x, &root_y, &child))
+    return;
+  XSetWindowAttributes attributes;
+  attributes.override_redirect = True;  // placed as asked, whatever manages windows
+  attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+  window_ = XCreateWindow(display, DefaultRootWindow(display), root_x, root_y, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                          CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display, window_);
+  XSync(display, False);
+}
+
+WindowCover::~WindowCover() {
+  auto* display = static_cast<Display*>(display_);
+  if (!display) return;
+  if (window_ != 0) XDestroyWindow(display, window_);
+  XCloseDisplay(display);
+}
+
 std::vector<uint32_t> ShownWindowPixels() {
   SyncGameConnection();
   std::vector<uint32_t> pixels;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return pixels;
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-    for (unsigned i = 0; i < count && pixels.empty(); ++i) {
-      if (!OursAndShown(display, children[i])) continue;
-      XWindowAttributes attributes;
-      XGetWindowAttributes(display, children[i], &attributes);
-      XImage* image = XGetImage(display, children[i], 0, 0, static_cast<unsigned>(attributes.width),
-                                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-      if (!image) continue;
-      pixels.reserve(static_cast<size_t>(attributes.width) * attributes.height);
-      for (int y = 0; y < attributes.height; ++y) {
-        if (image->bits_per_pixel == 32) {  // read straight from the rows: XGetPixel is slow
-          const auto* row = reinterpret_cast<const uint32_t*>(image->data + static_cast<long>(y) * image->bytes_per_line);
-          for (int x = 0; x < attributes.width; ++x) pixels.push_back(row[x] & 0xFFFFFFu);
-        } else {
-          for (int x = 0; x < attributes.width; ++x) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
-        }
+  XWindowAttributes attributes;
+  const Window ours = OurWindow(display);
+  XImage* image = ours != 0 && XGetWindowAttributes(display, ours, &attributes)
+                      ? XGetImage(display, ours, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap)
+                      : nullptr;
+  if (image) {
+    pixels.reserve(static_cast<size_t>(attributes.width) * attributes.height);
+    for (int y = 0; y < attributes.height; ++y) {
+      if (image->bits_per_pixel == 32) {  // read straight from the rows: XGetPixel is slow
+        const auto* row = reinterpret_cast<const uint32_t*>(image->data + static_cast<long>(y) * image->bytes_per_line);
+        for (int x = 0; x < attributes.width; ++x) pixels.push_back(row[x] & 0xFFFFFFu);
+      } else {
+        for (int x = 0; x < attributes.width; ++x)
+          pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
       }
-      XDestroyImage(image);
     }
-    if (children) XFree(children);
+    XDestroyImage(image);
   }
   XCloseDisplay(display);
   return pixels;
