@@ -292,9 +292,14 @@ namespace {
 // Spans of a line, sorted and apart: from the first pixel to just past the last.
 using spans = std::vector<std::pair<int, int>>;
 
-bool SpanCovered(const spans& covered, int x0, int x1) {
-  const auto it = std::upper_bound(covered.begin(), covered.end(), std::make_pair(x0, INT_MAX));
-  return it != covered.begin() && std::prev(it)->second >= x1;
+// What of x0..x1 lies outside the covered spans, from its first pixel to just past its last;
+// empty (first >= second) when nothing does.
+std::pair<int, int> Uncovered(const spans& covered, int x0, int x1) {
+  auto it = std::upper_bound(covered.begin(), covered.end(), std::make_pair(x0, INT_MAX));
+  if (it != covered.begin() && std::prev(it)->second > x0) x0 = std::prev(it)->second;
+  it = std::upper_bound(covered.begin(), covered.end(), std::make_pair(x1 - 1, INT_MAX));
+  if (it != covered.begin() && std::prev(it)->second >= x1) x1 = std::prev(it)->first;
+  return {x0, x1};
 }
 
 void AddSpan(spans& covered, int x0, int x1) {
@@ -305,12 +310,12 @@ void AddSpan(spans& covered, int x0, int x1) {
   covered.insert(covered.erase(it, end), {x0, x1});
 }
 
-// The operations from `from` on that show nothing within r: every pixel they may touch there lies
-// under what later ones surely paint. Judged along r's length by what spans its breadth, r being
-// mostly a strip a few pixels across (a pan's), where pieces lie several deep.
-std::vector<bool> HiddenWithin(const gl_frame& frame, const std::vector<gl_rect>& touched, const gl_rect& r,
-                               size_t from) {
-  std::vector<bool> hidden(frame.commands.size());
+// For each operation from `from` on, the part of r where it may show: r less what, at either end
+// along r's length, lies under what later ones surely paint across r's breadth; empty where all
+// of it does. r is mostly a strip a few pixels across (a pan's), where pieces lie several deep.
+std::vector<gl_rect> ShowingWithin(const gl_frame& frame, const std::vector<gl_rect>& touched, const gl_rect& r,
+                                   size_t from) {
+  std::vector<gl_rect> showing(frame.commands.size());
   const bool along_x = r.x1 - r.x0 >= r.y1 - r.y0;
   const auto length = [along_x](const gl_rect& b) { return along_x ? std::pair(b.x0, b.x1) : std::pair(b.y0, b.y1); };
   const auto spans_breadth = [along_x, &r](const gl_rect& b) {
@@ -322,14 +327,16 @@ std::vector<bool> HiddenWithin(const gl_frame& frame, const std::vector<gl_rect>
     const gl_rect within = c.shape == gl_shape::clear ? r : Within(touched[i], r);
     if (within.Empty()) continue;
     const auto [x0, x1] = length(within);
-    hidden[i] = SpanCovered(covered, x0, x1);
+    const auto [show0, show1] = Uncovered(covered, x0, x1);
+    if (show0 >= show1) continue;
+    showing[i] = along_x ? gl_rect{show0, r.y0, show1, r.y1} : gl_rect{r.x0, show0, r.x1, show1};
     const gl_rect cover = Within(c.covers, r);
-    if (!hidden[i] && !cover.Empty() && spans_breadth(cover)) {
+    if (!cover.Empty() && spans_breadth(cover)) {
       const auto [c0, c1] = length(cover);
       AddSpan(covered, c0, c1);
     }
   }
-  return hidden;
+  return showing;
 }
 
 // Cuts a quad drawn with its texels on pixels to r, its texture coordinates following: the
@@ -358,7 +365,7 @@ void CutAligned(gl_vertex* quad, const gl_rect& r) {
 // that draw alike go to GL in one call: a quad joins the last call of its kind unless a call
 // after that one overlaps it within r, so nothing drawn beneath it comes to lie above.
 void RunInside(const gl_frame& frame, const std::vector<gl_rect>& touched, const gl_rect& r, size_t from) {
-  const std::vector<bool> hidden = HiddenWithin(frame, touched, r, from);
+  const std::vector<gl_rect> showing = ShowingWithin(frame, touched, r, from);
   gl2d_state.clip = GLRegion(r, GraphicsHeight());
   struct call {
     size_t command;   // the first operation; a textured quad's kind
@@ -373,8 +380,10 @@ void RunInside(const gl_frame& frame, const std::vector<gl_rect>& touched, const
   for (size_t i = from; i < frame.commands.size(); ++i) {
     const gl_command& c = frame.commands[i];
     const bool clear = c.shape == gl_shape::clear;
-    if (hidden[i] || (!clear && !touched[i].Overlaps(r))) continue;
-    const gl_rect bounds = clear ? r : Within(touched[i], r);
+    if (showing[i].Empty()) continue;
+    // A quad drawn with its texels on pixels is cut to where it shows; all else draws within r.
+    const bool cut = c.sampling == gl_sampling::aligned;
+    const gl_rect bounds = clear ? r : Within(touched[i], cut ? showing[i] : r);
     const bool quads = c.shape == gl_shape::quads && c.texture != 0;
     size_t join = calls.size();
     for (size_t k = calls.size(); quads && k-- > 0;) {
@@ -391,7 +400,7 @@ void RunInside(const gl_frame& frame, const std::vector<gl_rect>& touched, const
     if (quads) {
       const auto first = frame.vertices.begin() + c.first;
       to.vertices.insert(to.vertices.end(), first, first + c.count);
-      if (c.sampling == gl_sampling::aligned) CutAligned(&*(to.vertices.end() - 4), r);
+      if (cut) CutAligned(&*(to.vertices.end() - 4), showing[i]);
     }
   }
   for (const call& run : calls) {
