@@ -39,29 +39,32 @@ sample_type Sample(int32_t d, float ratio, int32_t source_size, int32_t step) {
 std::shared_ptr<TPixmap> ResizePixmap(const std::shared_ptr<TPixmap>& p, int32_t width,
                                       int32_t height) {
   assert(width >= 1 && height >= 1 && p->width >= 1 && p->height >= 1);
-  const auto s = AsRGBA(p);
+  // RGB and RGBA are sampled as they are (a photo's RGB is not copied whole to RGBA first);
+  // any other format is made RGBA and each row converted back.
+  const bool direct = p->format == PF_RGBA8888 || p->format == PF_RGB888;
+  const auto s = direct ? p : AsRGBA(p);
+  const int32_t channels = BytesPerPixel(s->format);
   auto result = TPixmap::Create(width, height, p->format, 4);
   const float xr = static_cast<float>(s->width) / static_cast<float>(width);
   const float yr = static_cast<float>(s->height) / static_cast<float>(height);
 
   std::vector<sample_type> columns(width);
-  for (int32_t x = 0; x < width; ++x) columns[x] = Sample(x, xr, s->width, 4);
-  std::vector<uint8_t> row(static_cast<size_t>(width) * 4);
+  for (int32_t x = 0; x < width; ++x) columns[x] = Sample(x, xr, s->width, channels);
+  std::vector<uint8_t> row(direct ? 0 : static_cast<size_t>(width) * 4);
 
   for (int32_t y = 0; y < height; ++y) {
     const sample_type sy = Sample(y, yr, s->height, s->pitch);
-    const bool direct = p->format == PF_RGBA8888;
     uint8_t* out = direct ? result->PixelPtr(0, y) : row.data();
     for (int32_t x = 0; x < width; ++x) {
       const sample_type& sx = columns[x];
       const uint8_t* P = s->PixelPtr(sx.i, sy.i);
-      for (int32_t k = 0; k < 4; ++k) {
+      for (int32_t k = 0; k < channels; ++k) {
         const float a = P[k], b = P[k + sx.step];
         const float c = P[k + sy.step], d = P[k + sy.step + sx.step];
         const float top = a + (b - a) * sx.t;
         const float bottom = c + (d - c) * sx.t;
         const float value = top + (bottom - top) * sy.t;
-        out[x * 4 + k] = static_cast<uint8_t>(value);
+        out[x * channels + k] = static_cast<uint8_t>(value);
       }
     }
     if (!direct) ConvertPixels(row.data(), PF_RGBA8888, result->PixelPtr(0, y), p->format, width);

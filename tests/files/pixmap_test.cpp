@@ -184,6 +184,15 @@ TEST(Pixmap, ResizeMapsPixelCentresAndClampsEdges) {
   EXPECT_EQ(tall->ReadPixel(0, 1), 0xFF3F00BFu);
   EXPECT_EQ(tall->ReadPixel(0, 3), 0xFFFF0000u);
 
+  // A photo's RGB, sampled as it is, gives what its RGBA copy gives.
+  auto photo = CreatePixmap(3, 2, PF_RGB888);
+  for (int i = 0; i < 6; ++i) photo->WritePixel(i % 3, i / 3, MakeARGB(255, i * 41, 250 - i * 37, i * i * 7));
+  auto from_rgb = ResizePixmap(photo, 7, 5), from_rgba = ResizePixmap(photo->Convert(PF_RGBA8888), 7, 5);
+  EXPECT_EQ(from_rgb->format, PF_RGB888);
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 7; ++x) EXPECT_EQ(from_rgb->ReadPixel(x, y), from_rgba->ReadPixel(x, y)) << x << "," << y;
+  }
+
   // Both axes at once, from a single pixel: every result pixel is that pixel.
   auto dot = CreatePixmap(1, 1, PF_A8);
   dot->WritePixel(0, 0, 0x40000000);
